@@ -1,0 +1,70 @@
+# Helpers to declare tests. Labels:
+#   unit     GoogleTest binaries over pure logic and the layers (also run under the sanitizers)
+#   program  a program's real procedures through the layers
+#   e2e      the built binaries through pipes, tmux or Xvfb
+#   fuzz     libFuzzer targets, run for a few seconds (sanitizer build only)
+#   lint     formatting and other checks of the sources
+# Every test runs headless: SDL's dummy video driver and no real audio unless a test sets its own.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(SUITE_TEST_ENV
+    "SDL_VIDEODRIVER=dummy"
+    "SDL_AUDIODRIVER=dummy"
+    "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+
+# suite_gtest(NAME LABEL label SOURCES ... LIBS ... [TIMEOUT s])
+# One GoogleTest binary; each TEST becomes its own CTest test with the given label.
+function(suite_gtest name)
+    cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    if(NOT A_LABEL)
+        set(A_LABEL unit)
+    endif()
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 120)
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+                   ENVIRONMENT "${SUITE_TEST_ENV};${A_ENV}")
+endfunction()
+
+# suite_script_test(NAME LABEL label COMMAND cmd args... [TIMEOUT s] [DEPENDS targets...])
+# A test that runs a command (usually a shell script under tests/ driving a built binary).
+function(suite_script_test name)
+    cmake_parse_arguments(A "" "LABEL;TIMEOUT" "COMMAND;ENV" ${ARGN})
+    if(NOT A_LABEL)
+        set(A_LABEL e2e)
+    endif()
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 120)
+    endif()
+    add_test(NAME ${name} COMMAND ${A_COMMAND})
+    set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+                         ENVIRONMENT "${SUITE_TEST_ENV};${A_ENV}")
+endfunction()
+
+# suite_fuzz(NAME SOURCES ... LIBS ... [SECONDS n])
+# A libFuzzer target; in a SUITE_FUZZ build it also runs for SECONDS (default 5) as a test.
+# Longer by hand: build-san/tests/NAME -max_total_time=600
+function(suite_fuzz name)
+    cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT SUITE_FUZZ)
+        return()
+    endif()
+    if(NOT A_SECONDS)
+        set(A_SECONDS 5)
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=2048)
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
+                         ENVIRONMENT "${SUITE_TEST_ENV}")
+endfunction()

@@ -1,0 +1,69 @@
+# Shared set-up of ./run and ./test: install missing Debian packages, configure and build.
+# Sourced, not run. Expects $ROOT to be the top of the repository.
+
+# Prints the names in packages.txt that dpkg does not report as installed.
+missing_packages() {
+    local name status
+    while read -r name; do
+        name=${name%%#*}
+        name=${name//[[:space:]]/}
+        [ -n "$name" ] || continue
+        status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+        case "$status" in
+            *" ok installed") ;;
+            *) printf '%s\n' "$name" ;;
+        esac
+    done <"$ROOT/packages.txt"
+}
+
+# Installs what is missing: through apt-get as root, else tells the user the one line to run.
+ensure_packages() {
+    local missing
+    missing=$(missing_packages | tr '\n' ' ')
+    missing=${missing% }
+    [ -n "$missing" ] || return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Some packages this project needs are not installed. Run:" >&2
+        echo "  sudo apt-get install -y $missing" >&2
+        echo "and start again." >&2
+        exit 1
+    fi
+    echo "Installing: $missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2 || { echo "apt-get update failed" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing >&2 ||
+        { echo "apt-get install failed" >&2; exit 1; }
+}
+
+# configure_and_build DIR [extra cmake args...] -- [targets...]
+# Configures DIR once (again when the arguments change) and builds what is out of date.
+# Build output goes to DIR/build.log; it is shown only when the build fails.
+configure_and_build() {
+    local dir=$1
+    shift
+    local args=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    targets=("$@")
+    mkdir -p "$dir"
+    local stamp="$dir/.configure-args" want="${args[*]}"
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
+        if ! cmake -S "$ROOT" -B "$dir" "${args[@]}" >"$dir/configure.log" 2>&1; then
+            cat "$dir/configure.log" >&2
+            echo "Configuring $dir failed." >&2
+            exit 1
+        fi
+        printf '%s' "$want" >"$stamp"
+    fi
+    [ "${targets[0]:-}" = "--configure-only" ] && return 0
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    local tflags=()
+    for t in "${targets[@]}"; do tflags+=(--target "$t"); done
+    if ! cmake --build "$dir" -j "$jobs" "${tflags[@]}" >"$dir/build.log" 2>&1; then
+        grep -E 'error|Error|warning' "$dir/build.log" | head -n 60 >&2
+        echo "Building in $dir failed; the whole log is $dir/build.log." >&2
+        exit 1
+    fi
+}
