@@ -1,0 +1,6 @@
+// typetest's entry point.
+#include "typetest.h"
+
+int main() {
+    TypeTestMain();
+}
