@@ -51,7 +51,10 @@ void OnWindowChange(int) {
     window_changed = 1;
 }
 
+// A signal ignored by whoever started us (nohup, a background job) stays ignored.
 void Catch(int sig, void (*handler)(int)) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);

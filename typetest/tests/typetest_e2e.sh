@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# typetest in a real terminal: the built program in tmux, keys sent with send-keys, the screen
+# read back with capture-pane; its metronome through SDL's disk audio driver.
+#   typetest_e2e.sh TYPETEST_BINARY TONE_ANALYSIS_BINARY
+set -uo pipefail
+BIN=$1
+TONES=$2
+S=tt-$$
+WORK=$(mktemp -d)
+TM=(tmux -L "$S" -f /dev/null)
+trap '"${TM[@]}" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+S1="The quick brown fox jumped over the lazy dog."
+S2="Pack my box with five dozen liquor jugs."
+S3="Now is the time for all good persons to come to the aid of their country."
+TITLE="TYPING TEST!  Three lines..."
+
+# start NAME COLUMNS ROWS [ENV=VALUE...]: runs the program in a fresh session under a shell that
+# records the terminal modes before and after and the exit status.
+start() {
+    local name=$1 cols=$2 rows=$3
+    shift 3
+    local env="LANG=C.UTF-8 $*"
+    # The shell's own trap lets it carry on after a Ctrl+C has ended the program.
+    "${TM[@]}" new-session -d -s "$name" -x "$cols" -y "$rows" \
+        "bash -c 'trap true INT; stty -g >$WORK/$name.before; env $env $BIN; \
+         echo \$? >$WORK/$name.status; stty -g >$WORK/$name.after; sleep 600'"
+}
+screen() { "${TM[@]}" capture-pane -p -t "$1"; }
+row() { screen "$1" | sed -n "${2}p" | sed 's/ *$//'; }
+pane_flag() { "${TM[@]}" display-message -p -t "$1" "#{$2}"; }
+# wait_for NAME FILE SECONDS: waits for the file the pane writes at the end.
+wait_for() {
+    local i
+    for ((i = 0; i < $3 * 20; i++)); do
+        [ -s "$WORK/$1.$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# wait_screen NAME TEXT SECONDS
+wait_screen() {
+    local i
+    for ((i = 0; i < $3 * 20; i++)); do
+        screen "$1" | grep -qF -- "$2" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The pacer ends an untouched test after about 26 seconds: start it first, look at it last.
+start slow 80 25
+
+# --- start-up screen, then all three sentences typed with three wrong keys among them ---
+start typing 80 25
+wait_screen typing "$TITLE" 5 || fail "typing: no title"
+[ "$(pane_flag typing alternate_on)" = 1 ] || fail "typing: not on the terminal's full screen"
+[ "$(row typing 1)" = "$S1" ] || fail "typing: row 1 is '$(row typing 1)'"
+[ "$(row typing 3)" = "$S2" ] || fail "typing: row 3"
+[ "$(row typing 5)" = "$S3" ] || fail "typing: row 5"
+[ "$(row typing 2)" = "█" ] || fail "typing: row 2 is '$(row typing 2)'"
+[ "$(row typing 25)" = "$TITLE" ] || fail "typing: row 25 is '$(row typing 25)'"
+# Up is NUL then 'H' (two errors) where 'T' is expected; 'x' one more.
+"${TM[@]}" send-keys -t typing Up x
+"${TM[@]}" send-keys -t typing -l "$S1"
+sleep 0.2
+[ "$(row typing 2)" = "$S1" ] || fail "typing: row 2 after sentence 1 is '$(row typing 2)'"
+[ "$(row typing 4)" = "█" ] || fail "typing: block not at (1,4)"
+"${TM[@]}" send-keys -t typing -l "$S2"
+sleep 0.2
+[ "$(row typing 6)" = "█" ] || fail "typing: block not at (1,6)"
+"${TM[@]}" send-keys -t typing -l "$S3"
+if wait_for typing after 5; then
+    [ "$(cat "$WORK/typing.status")" = 0 ] || fail "typing: exit status $(cat "$WORK/typing.status")"
+    cmp -s "$WORK/typing.before" "$WORK/typing.after" || fail "typing: terminal modes not restored"
+    [ "$(pane_flag typing alternate_on)" = 0 ] || fail "typing: still on the full screen"
+    # The final screen stays on the normal screen: the message 23 rows under sentence 1.
+    history=$("${TM[@]}" capture-pane -p -S -100 -t typing | sed 's/ *$//')
+    first=$(grep -nxF -- "$S1" <<<"$history" | head -n 1 | cut -d: -f1)
+    message=$(grep -nxF -- "You passed with 3 errors." <<<"$history" | head -n 1 | cut -d: -f1)
+    if [ -n "$first" ] && [ -n "$message" ] && [ $((message - first)) -eq 23 ]; then
+        pass "typing: pass message with 3 errors on row 24"
+    else
+        fail "typing: no pass message on row 24 (sentence at ${first:-?}, message at ${message:-?})"
+        echo "$history"
+    fi
+    grep -qxF -- "$S3" <<<"$history" || fail "typing: sentence 3 typed is not on the final screen"
+else
+    fail "typing: the program did not end after the last character"
+    screen typing
+fi
+
+# --- the three ways a user interrupts: Escape, Ctrl+C, SIGTERM ---
+for way in escape ctrl-c sigterm; do
+    start "$way" 100 40
+    wait_screen "$way" "$TITLE" 5 || fail "$way: no title"
+    "${TM[@]}" send-keys -t "$way" -l "The q"
+    sleep 0.2
+    case $way in
+    escape) "${TM[@]}" send-keys -t "$way" Escape; want=0 ;;
+    ctrl-c) "${TM[@]}" send-keys -t "$way" C-c; want=130 ;;
+    sigterm) pkill -TERM -f "^$BIN\$" -P "$("${TM[@]}" display-message -p -t "$way" '#{pane_pid}')"
+             want=143 ;;
+    esac
+    if wait_for "$way" after 5; then
+        got=$(cat "$WORK/$way.status")
+        [ "$got" = "$want" ] || fail "$way: exit status $got, not $want"
+        cmp -s "$WORK/$way.before" "$WORK/$way.after" || fail "$way: terminal modes not restored"
+        [ "$(pane_flag "$way" alternate_on)" = 0 ] || fail "$way: still on the full screen"
+        [ "$(pane_flag "$way" cursor_flag)" = 1 ] || fail "$way: cursor left hidden"
+        screen "$way" | grep -q "pass" && fail "$way: a message was shown"
+        pass "$way: ended, terminal restored"
+    else
+        fail "$way: did not end"
+    fi
+done
+
+# --- a window smaller than 80 x 25 ---
+start small 79 25
+if wait_for small status 5; then
+    [ "$(cat "$WORK/small.status")" = 1 ] || fail "small: exit status $(cat "$WORK/small.status")"
+    screen small | grep -qF "needs a window of at least 80 x 25 characters; this one is 79 x 25." ||
+        { fail "small: no message"; screen small; }
+    screen small | grep -qF "The quick" && fail "small: drew the screen"
+    cmp -s "$WORK/small.before" "$WORK/small.after" || fail "small: terminal modes changed"
+    pass "small window: message"
+else
+    fail "small: did not end"
+fi
+
+# --- the metronome through SDL's disk audio driver ---
+start sound 80 25 SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$WORK/beats.raw"
+wait_screen sound "$TITLE" 5 || fail "sound: no title"
+sleep 3.2
+"${TM[@]}" send-keys -t sound Escape
+wait_for sound after 5 || fail "sound: did not end"
+"$TONES" "$WORK/beats.raw" >"$WORK/beats.txt"
+if awk '
+    { start[NR] = $1; len[NR] = $2; hz[NR] = $3 }
+    END {
+        if (NR < 5) { print "only " NR " beats"; exit 1 }
+        # The first beat may be cut short while the device opens; look at the rest.
+        for (i = 2; i <= NR; i++) {
+            want = (hz[i] > 900) ? 1200 : 600
+            if (hz[i] < want * 0.98 || hz[i] > want * 1.02) { print "beat " i " at " hz[i] " Hz"; exit 1 }
+            if (i > 2 && (hz[i] > 900) == (hz[i - 1] > 900)) { print "beat " i " repeats its tone"; exit 1 }
+            if (len[i] < 15 || len[i] > 100) { print "beat " i " lasts " len[i] " ms"; exit 1 }
+            gap = start[i] - start[i - 1]
+            if (i > 2 && (gap < 420 || gap > 570)) { print "beat " i " comes " gap " ms after the last"; exit 1 }
+        }
+    }' "$WORK/beats.txt"; then
+    pass "sound: $(wc -l <"$WORK/beats.txt") beats alternating 1200 and 600 Hz, about 0.49 s apart"
+else
+    fail "sound: beats wrong"
+    cat "$WORK/beats.txt"
+fi
+
+# --- the untouched test: failed when the pacer passes the last character ---
+if wait_for slow after 40; then
+    [ "$(cat "$WORK/slow.status")" = 0 ] || fail "slow: exit status $(cat "$WORK/slow.status")"
+    history=$("${TM[@]}" capture-pane -p -S -100 -t slow | sed 's/ *$//')
+    first=$(grep -nxF -- "$S1" <<<"$history" | head -n 1 | cut -d: -f1)
+    message=$(grep -nxF -- "Sorry, you did not pass." <<<"$history" | head -n 1 | cut -d: -f1)
+    if [ -n "$first" ] && [ -n "$message" ] && [ $((message - first)) -eq 23 ]; then
+        pass "slow: fail message on row 24"
+    else
+        fail "slow: no fail message on row 24"
+        echo "$history"
+    fi
+else
+    fail "slow: the pacer did not end the test"
+fi
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]
