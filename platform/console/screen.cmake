@@ -2,7 +2,7 @@
 #   console_screen_core  the pure parts: screen memory, key decoder, character set, timer, wave
 #   console_screen       the services of screen.h over ncurses and SDL audio
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CONSOLE_NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+pkg_check_modules(CONSOLE_NCURSESW REQUIRED IMPORTED_TARGET GLOBAL ncursesw)
 find_package(SDL2 REQUIRED)
 find_package(Threads REQUIRED)
 
