@@ -136,8 +136,7 @@ void PutCell(int column, int row, const TextCell& cell) {
 void ShowNotice(int columns, int rows) {
     erase();
     char text[160];
-    snprintf(text, sizeof text, "Make this window at least 80 x 25 characters (it is %d x %d).",
-             columns, rows);
+    snprintf(text, sizeof text, "Make the window at least 80 x 25 (it is %d x %d).", columns, rows);
     mvaddnstr(0, 0, text, columns);
     refresh();
 }
@@ -208,6 +207,16 @@ bool TerminalStart() {
         return false;
     }
     set_term(tty.screen);
+    char cursor_address[] = "cup";
+    const char* cup = tigetstr(cursor_address);
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(tty.screen);
+        tty.screen = nullptr;
+        fprintf(stderr, "%s: this terminal (TERM=%s) cannot place the cursor.\n", ProgramName(),
+                getenv("TERM"));
+        return false;
+    }
     cbreak(); // keys one by one; Ctrl+C still interrupts
     noecho();
     nonl(); // Enter reads as CR, as on the PC

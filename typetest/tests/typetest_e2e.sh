@@ -99,6 +99,15 @@ for way in escape ctrl-c sigterm; do
     wait_screen "$way" "$TITLE" 5 || fail "$way: no title"
     "${TM[@]}" send-keys -t "$way" -l "The q"
     sleep 0.2
+    if [ "$way" = escape ]; then
+        # Made too small, the window shows a notice; made large again, the screen is back.
+        "${TM[@]}" resize-window -t "$way" -x 60 -y 20
+        wait_screen "$way" "Make the window at least 80 x 25 (it is 60 x 20)." 3 ||
+            fail "resize: no notice in a small window"
+        "${TM[@]}" resize-window -t "$way" -x 100 -y 40
+        wait_screen "$way" "The q█" 3 || fail "resize: screen not redrawn"
+        [ "$(row "$way" 1 | cut -c6-)" = "${S1:5}" ] || fail "resize: row 1 is '$(row "$way" 1)'"
+    fi
     case $way in
     escape) "${TM[@]}" send-keys -t "$way" Escape; want=0 ;;
     ctrl-c) "${TM[@]}" send-keys -t "$way" C-c; want=130 ;;
