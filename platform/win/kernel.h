@@ -1,0 +1,30 @@
+// The layer's own additions to its KERNEL calls: hooks for tests and the settings that
+// program start reads. Not part of the platform's interface; the programs do not use them.
+#pragma once
+
+#include "windows.h"
+
+#include <string>
+#include <vector>
+
+// Makes the next `count` global allocations that ask for more than `largerThan` bytes fail
+// (GlobalAlloc, and GlobalReAlloc when it grows a block); smaller requests pass and are not
+// counted. count 0 ends an injection, a negative count fails every such request from now on.
+// The environment variable CLASSIC_GMEM_FAIL="count[,largerThan]" sets the same at the first
+// allocation of a process, so tests of the built programs can inject it.
+void FailNextAllocations(int count, DWORD largerThan = 0);
+
+// The number of global memory blocks that are allocated now (tests check that a program frees
+// what it allocated).
+int GlobalBlockCount();
+
+// Program start: the words of a command line as WinExec splits it (blanks separate, double
+// quotes group and are dropped).
+std::vector<std::string> SplitCommandLine(const char* commandLine);
+
+// The host program a WinExec command names, or "" when there is none: the DOS path (or host
+// path) of an executable file; else the alias of the name (without its directory) in section
+// "Host Programs" of WIN.INI; else a name on PATH (as given, in lower case, then without .exe or
+// .com); else the built-in alias notepad.exe = xdg-open. *extraWords receives the alias's own
+// further words, which come before the command line's arguments.
+std::string FindHostProgram(const std::string& name, std::vector<std::string>* extraWords);

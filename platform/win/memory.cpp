@@ -1,0 +1,153 @@
+// Global memory: moveable blocks behind 16-bit handles, locked to get their address. A block
+// is one heap allocation; GlobalReAlloc may move it (the programs unlock it around a resize).
+// Blocks may be far larger than 64 KB. Allocation failures can be injected for tests.
+#include "kernel.h"
+#include "windows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+struct Block {
+    unsigned char* data = nullptr;
+    DWORD size = 0;
+    UINT flags = 0;
+    int locks = 0;
+};
+
+struct Heap {
+    std::unordered_map<HGLOBAL, Block> blocks;
+    HGLOBAL next = 0x1000;
+    bool envRead = false;
+    int failCount = 0;
+    DWORD failLargerThan = 0;
+};
+
+Heap& TheHeap() {
+    static Heap heap;
+    return heap;
+}
+
+void ReadFailureEnvironment(Heap& heap) {
+    if (heap.envRead) return;
+    heap.envRead = true;
+    const char* spec = std::getenv("CLASSIC_GMEM_FAIL");
+    if (!spec || !*spec) return;
+    char* end = nullptr;
+    long count = std::strtol(spec, &end, 10);
+    heap.failCount = static_cast<int>(count);
+    if (end && *end == ',')
+        heap.failLargerThan = static_cast<DWORD>(std::strtoul(end + 1, nullptr, 10));
+}
+
+// Whether a request for bytes is to fail by injection; counts it when so.
+bool InjectedFailure(DWORD bytes) {
+    Heap& heap = TheHeap();
+    ReadFailureEnvironment(heap);
+    if (heap.failCount == 0 || bytes <= heap.failLargerThan) return false;
+    if (heap.failCount > 0) --heap.failCount;
+    return true;
+}
+
+Block* Find(HGLOBAL mem) {
+    auto& blocks = TheHeap().blocks;
+    auto it = blocks.find(mem);
+    return it == blocks.end() ? nullptr : &it->second;
+}
+
+HGLOBAL NewHandle() {
+    Heap& heap = TheHeap();
+    if (heap.blocks.size() >= 0xE000) return 0;
+    do {
+        heap.next = heap.next >= 0xEFFF ? 0x1000 : static_cast<HGLOBAL>(heap.next + 1);
+    } while (heap.blocks.count(heap.next));
+    return heap.next;
+}
+
+} // namespace
+
+void FailNextAllocations(int count, DWORD largerThan) {
+    Heap& heap = TheHeap();
+    heap.envRead = true;
+    heap.failCount = count;
+    heap.failLargerThan = largerThan;
+}
+
+int GlobalBlockCount() {
+    return static_cast<int>(TheHeap().blocks.size());
+}
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    if (InjectedFailure(bytes)) return 0;
+    HGLOBAL handle = NewHandle();
+    if (!handle) return 0;
+    // At least one byte, so that even an empty block has an address to lock.
+    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
+                                         : std::malloc(bytes ? bytes : 1);
+    if (!data) return 0;
+    Block block;
+    block.data = static_cast<unsigned char*>(data);
+    block.size = bytes;
+    block.flags = flags;
+    TheHeap().blocks.emplace(handle, block);
+    return handle;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    Block* block = Find(mem);
+    if (!block) return 0;
+    if (flags & GMEM_MODIFY) {
+        block->flags = (block->flags & ~(GMEM_DISCARDABLE)) | (flags & GMEM_DISCARDABLE);
+        return mem;
+    }
+    // A locked block may move only when the caller allows it, as the platform has it.
+    if (block->locks > 0 && !(flags & GMEM_MOVEABLE) && bytes > block->size) return 0;
+    if (bytes > block->size && InjectedFailure(bytes)) return 0;
+    if (block->locks > 0 && bytes <= block->size) {
+        block->size = bytes; // shrunk in place: the locked address stays valid
+        return mem;
+    }
+    void* data = std::realloc(block->data, bytes ? bytes : 1);
+    if (!data) return 0; // the old block stays as it was
+    block->data = static_cast<unsigned char*>(data);
+    if ((flags & GMEM_ZEROINIT) && bytes > block->size)
+        std::memset(block->data + block->size, 0, bytes - block->size);
+    block->size = bytes;
+    return mem;
+}
+
+LPVOID GlobalLock(HGLOBAL mem) {
+    Block* block = Find(mem);
+    if (!block) return nullptr;
+    ++block->locks;
+    return block->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL mem) {
+    Block* block = Find(mem);
+    if (!block) return FALSE;
+    if (block->locks > 0) --block->locks;
+    return block->locks > 0 ? TRUE : FALSE;
+}
+
+HGLOBAL GlobalFree(HGLOBAL mem) {
+    auto& blocks = TheHeap().blocks;
+    auto it = blocks.find(mem);
+    if (it == blocks.end()) return mem;
+    std::free(it->second.data);
+    blocks.erase(it);
+    return 0;
+}
+
+DWORD GlobalSize(HGLOBAL mem) {
+    Block* block = Find(mem);
+    return block ? block->size : 0;
+}
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) {
+    return proc;
+}
+
+void FreeProcInstance(FARPROC proc) {}

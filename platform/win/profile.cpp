@@ -1,0 +1,475 @@
+// Profile files: GetProfileString and its relatives over WIN.INI and private settings files in
+// the Windows directory. A read never fails on what is in the file; a write keeps every other
+// line and replaces the file atomically (a temporary file in the same folder, flushed to disk,
+// then renamed over the old one), so that a crash or a full disk leaves the old file whole.
+#include "profile.h"
+
+#include "windows.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if __has_include("platform/dos/dos.h")
+#include "platform/dos/dos.h"
+#include "platform/dos/windir.h"
+#define HAVE_DOS_LAYER 1
+#endif
+
+namespace profile {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+Line ParseLine(std::string_view raw) {
+    Line line;
+    line.text = std::string(raw);
+    std::string_view s = Trim(raw);
+    if (s.empty()) {
+        line.kind = LineKind::Blank;
+    } else if (s.front() == ';') {
+        line.kind = LineKind::Comment;
+    } else if (s.front() == '[') {
+        size_t close = s.find(']');
+        std::string_view name = close == std::string_view::npos ? "" : Trim(s.substr(1, close - 1));
+        if (name.empty()) {
+            line.kind = LineKind::Garbage;
+        } else {
+            line.kind = LineKind::Section;
+            line.name = std::string(name);
+        }
+    } else {
+        size_t eq = s.find('=');
+        std::string_view key = eq == std::string_view::npos ? "" : Trim(s.substr(0, eq));
+        if (key.empty()) {
+            line.kind = LineKind::Garbage;
+        } else {
+            line.kind = LineKind::Entry;
+            line.name = std::string(key);
+            line.value = std::string(Trim(s.substr(eq + 1)));
+        }
+    }
+    return line;
+}
+
+// The index of the first header of section, or -1.
+long FindSection(const Document& doc, std::string_view section) {
+    for (size_t i = 0; i < doc.lines.size(); ++i)
+        if (doc.lines[i].kind == LineKind::Section && SameText(doc.lines[i].name, section))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// The index one past the last line of the section that starts at header.
+size_t SectionEnd(const Document& doc, size_t header) {
+    size_t i = header + 1;
+    while (i < doc.lines.size() && doc.lines[i].kind != LineKind::Section)
+        ++i;
+    return i;
+}
+
+long FindKey(const Document& doc, long header, std::string_view key) {
+    if (header < 0) return -1;
+    size_t end = SectionEnd(doc, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+        if (doc.lines[i].kind == LineKind::Entry && SameText(doc.lines[i].name, key))
+            return static_cast<long>(i);
+    return -1;
+}
+
+Line EntryLine(std::string_view key, std::string_view value) {
+    return ParseLine(std::string(key) + "=" + std::string(value));
+}
+
+} // namespace
+
+Document Parse(std::string_view text) {
+    Document doc;
+    size_t first = text.find('\n');
+    if (first != std::string_view::npos && first > 0 && text[first - 1] == '\r') doc.eol = "\r\n";
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view raw =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        doc.lines.push_back(ParseLine(raw));
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return doc;
+}
+
+std::string Serialize(const Document& doc) {
+    std::string out;
+    for (const Line& line : doc.lines) {
+        out += line.text;
+        out += doc.eol;
+    }
+    return out;
+}
+
+bool Lookup(const Document& doc, std::string_view section, std::string_view key,
+            std::string* value) {
+    long at = FindKey(doc, FindSection(doc, section), key);
+    if (at < 0) return false;
+    std::string_view v = doc.lines[static_cast<size_t>(at)].value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    *value = std::string(v);
+    return true;
+}
+
+std::vector<std::string> SectionNames(const Document& doc) {
+    std::vector<std::string> names;
+    for (const Line& line : doc.lines) {
+        if (line.kind != LineKind::Section) continue;
+        bool seen = std::any_of(names.begin(), names.end(),
+                                [&](const std::string& n) { return SameText(n, line.name); });
+        if (!seen) names.push_back(line.name);
+    }
+    return names;
+}
+
+std::vector<std::string> KeyNames(const Document& doc, std::string_view section) {
+    std::vector<std::string> names;
+    long header = FindSection(doc, section);
+    if (header < 0) return names;
+    size_t end = SectionEnd(doc, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+        const Line& line = doc.lines[i];
+        if (line.kind != LineKind::Entry) continue;
+        bool seen = std::any_of(names.begin(), names.end(),
+                                [&](const std::string& n) { return SameText(n, line.name); });
+        if (!seen) names.push_back(line.name);
+    }
+    return names;
+}
+
+bool SetValue(Document& doc, std::string_view section, std::string_view key,
+              std::string_view value) {
+    long header = FindSection(doc, section);
+    if (header < 0) {
+        if (!doc.lines.empty() && doc.lines.back().kind != LineKind::Blank)
+            doc.lines.push_back(Line{});
+        doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
+        doc.lines.push_back(EntryLine(key, value));
+        return true;
+    }
+    long at = FindKey(doc, header, key);
+    if (at >= 0) {
+        Line& line = doc.lines[static_cast<size_t>(at)];
+        if (line.value == value) return false;
+        // Keep the key as the file spells it and whatever stood before it on the line.
+        size_t eq = line.text.find('=');
+        line = ParseLine(line.text.substr(0, eq + 1) + std::string(value));
+        return true;
+    }
+    // A new key goes after the section's last entry (or right under its header), so that the
+    // comments and blank lines that end the section stay before the next one.
+    size_t end = SectionEnd(doc, static_cast<size_t>(header));
+    size_t insert = static_cast<size_t>(header) + 1;
+    for (size_t i = insert; i < end; ++i)
+        if (doc.lines[i].kind == LineKind::Entry) insert = i + 1;
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(insert), EntryLine(key, value));
+    return true;
+}
+
+bool DeleteKey(Document& doc, std::string_view section, std::string_view key) {
+    long at = FindKey(doc, FindSection(doc, section), key);
+    if (at < 0) return false;
+    doc.lines.erase(doc.lines.begin() + at);
+    return true;
+}
+
+bool DeleteSection(Document& doc, std::string_view section) {
+    long header = FindSection(doc, section);
+    if (header < 0) return false;
+    size_t end = SectionEnd(doc, static_cast<size_t>(header));
+    doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + static_cast<long>(end));
+    return true;
+}
+
+bool Writable(std::string_view section, std::string_view key, std::string_view value) {
+    auto hasBreak = [](std::string_view s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    };
+    if (hasBreak(section) || hasBreak(key) || hasBreak(value)) return false;
+    if (Trim(section).empty() || section.find(']') != std::string_view::npos) return false;
+    if (key.data()) {
+        std::string_view k = Trim(key);
+        if (k.empty() || k != key || key.find('=') != std::string_view::npos || key[0] == ';' ||
+            key[0] == '[')
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+#ifndef HAVE_DOS_LAYER
+std::string WindowsDirectoryPath() {
+    const char* own = std::getenv("CLASSIC_WINDIR");
+    std::string dir;
+    if (own && *own) {
+        dir = own;
+    } else {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        dir = config && *config == '/' ? std::string(config)
+                                       : std::string(home && *home ? home : "/tmp") + "/.config";
+        dir += "/classic-programs/windows";
+    }
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+std::string WindowsDirectoryFile(const std::string& name) {
+    std::string dir = WindowsDirectoryPath();
+    std::string found = name;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (strcasecmp(e->d_name, name.c_str()) == 0) {
+                found = e->d_name;
+                if (found == name) break;
+            }
+        }
+        closedir(d);
+    }
+    return dir + "/" + found;
+}
+
+bool EnsureWindowsDirectory() {
+    std::string dir = WindowsDirectoryPath();
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/') {
+            std::string part = dir.substr(0, i);
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+#endif
+
+bool InWindowsDirectory(const char* fileName) {
+    return std::strpbrk(fileName, "/\\:") == nullptr;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWhole(const std::string& path, std::string* text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadResult::Failed;
+    }
+    text->clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        text->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ReadResult::Ok;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file at path with text: a temporary file beside it, flushed, then renamed over
+// it. A symbolic link is followed, so the file it names is replaced and the link stays.
+bool ReplaceFile(const std::string& given, const std::string& text, mode_t mode) {
+    std::string path = given;
+    if (char* real = realpath(given.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+mode_t NewFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Reads the file of fileName into doc; false when it exists but cannot be read.
+bool Load(const char* fileName, std::string* path, Document* doc, mode_t* mode) {
+    *path = FilePath(fileName);
+    std::string text;
+    ReadResult r = ReadWhole(*path, &text);
+    if (r == ReadResult::Failed) return false;
+    *doc = Parse(r == ReadResult::Ok ? text : std::string());
+    struct stat st;
+    *mode = stat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+    return true;
+}
+
+// Copies a list of texts, each ended by a NUL, with one more NUL at the end, as the platform
+// gives enumerations; a list that does not fit is cut and the answer is size - 2.
+int CopyList(const std::vector<std::string>& items, char* buffer, int size) {
+    if (size < 2) {
+        if (size == 1) buffer[0] = 0;
+        return 0;
+    }
+    size_t room = static_cast<size_t>(size) - 1; // the final NUL always fits
+    size_t at = 0;
+    for (const std::string& item : items) {
+        if (at + item.size() + 1 > room) {
+            size_t part = room > at + 1 ? room - at - 1 : 0;
+            std::memcpy(buffer + at, item.data(), part);
+            buffer[at + part] = 0;
+            buffer[size - 1] = 0;
+            return size - 2;
+        }
+        std::memcpy(buffer + at, item.data(), item.size());
+        at += item.size();
+        buffer[at++] = 0;
+    }
+    buffer[at] = 0;
+    if (at == 0 && size > 1) buffer[1] = 0;
+    return static_cast<int>(at);
+}
+
+int CopyText(std::string_view text, char* buffer, int size) {
+    if (size <= 0) return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+std::string FilePath(const char* fileName) {
+    if (InWindowsDirectory(fileName)) return WindowsDirectoryFile(fileName);
+    if (fileName[0] == '/') return fileName;
+#ifdef HAVE_DOS_LAYER
+    char host[4096];
+    if (DosHostPath(fileName, host, sizeof host) == 0) return host;
+#endif
+    return fileName;
+}
+
+} // namespace profile
+
+using namespace profile;
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                            LPCSTR fileName) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    if (!fileName || !*fileName) return 0;
+    std::string text;
+    Document doc;
+    if (ReadWhole(FilePath(fileName), &text) == ReadResult::Ok) doc = Parse(text);
+    if (!section) return CopyList(SectionNames(doc), buffer, size);
+    if (!key) return CopyList(KeyNames(doc, section), buffer, size);
+    std::string value;
+    if (Lookup(doc, section, key, &value)) return CopyText(value, buffer, size);
+    return CopyText(defaultText ? defaultText : "", buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+    if (!section || !key || !fileName || !*fileName) return static_cast<UINT>(defaultValue);
+    std::string text;
+    Document doc;
+    if (ReadWhole(FilePath(fileName), &text) == ReadResult::Ok) doc = Parse(text);
+    std::string value;
+    if (!Lookup(doc, section, key, &value)) return static_cast<UINT>(defaultValue);
+    // Leading decimal digits, as the platform reads them: "12px" is 12, "px" is 0.
+    const char* p = value.c_str();
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long n = 0;
+    while (*p >= '0' && *p <= '9') {
+        n = std::min<long long>(n * 10 + (*p - '0'), 0x7FFFFFFF);
+        ++p;
+    }
+    return static_cast<UINT>(static_cast<int>(negative ? -n : n));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName) {
+    if (!fileName || !*fileName) return FALSE;
+    if (!section) return key == nullptr && text == nullptr; // a flush of the cache: there is none
+    if (!Writable(section, key ? key : std::string_view(), text ? text : std::string_view()))
+        return FALSE;
+    if (InWindowsDirectory(fileName) && !EnsureWindowsDirectory()) return FALSE;
+    std::string path;
+    Document doc;
+    mode_t mode;
+    if (!Load(fileName, &path, &doc, &mode)) return FALSE;
+    bool changed = !key    ? DeleteSection(doc, section)
+                   : !text ? DeleteKey(doc, section, key)
+                           : SetValue(doc, section, key, text);
+    if (!changed) {
+        // Nothing to change; a new file is still created for a value, as the caller expects.
+        struct stat st;
+        if (!text || stat(path.c_str(), &st) == 0) return TRUE;
+    }
+    return ReplaceFile(path, Serialize(doc), mode) ? TRUE : FALSE;
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size) {
+    return GetPrivateProfileString(section, key, defaultText, buffer, size, "WIN.INI");
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
+    return GetPrivateProfileInt(section, key, defaultValue, "WIN.INI");
+}

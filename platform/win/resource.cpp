@@ -1,0 +1,230 @@
+// The resource registry (resources.h), LoadString, LoadIcon and DrawIcon, and the layer's own
+// standard icons. A name is a text, compared without regard to case, or a number; a missing
+// resource answers 0.
+#include "resources.h"
+#include "windows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Key(LPCSTR name) {
+    if (!name) return "";
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+    std::string key = name;
+    if (key.size() > 1 && key[0] == '#')
+        return key; // "#123" names the number 123, as resource compilers have it
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+struct Registry {
+    std::map<std::string, MenuTemplateRef> menus;
+    std::map<std::string, AccelTemplateRef> accels;
+    std::map<std::string, const DialogTemplate*> dialogs;
+    std::map<UINT, LPCSTR> strings;
+    std::map<std::string, HICON> iconNames;
+    std::vector<const IconTemplate*> icons; // HICON = first handle + index
+};
+
+constexpr HICON FirstIcon = 0x7100;
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard icons: drawn once from shapes into pixel-art rows.
+// ---------------------------------------------------------------------------------------------
+
+struct StockIcon {
+    std::vector<std::string> text;
+    std::vector<const char*> rows;
+    IconTemplate icon;
+};
+
+const IconColor StockPalette[] = {
+    {'k', RGB(0, 0, 0)},     {'w', RGB(255, 255, 255)}, {'y', RGB(255, 255, 0)},
+    {'r', RGB(255, 0, 0)},   {'b', RGB(0, 0, 255)},     {'g', RGB(128, 128, 128)},
+    {'c', RGB(0, 128, 128)}, {'l', RGB(192, 192, 192)},
+};
+
+// Glyphs drawn into the icons, 5 x 9 cells each scaled by 2.
+const char* const GlyphBang[] = {".kk.", ".kk.", ".kk.", ".kk.", ".kk.",
+                                 ".kk.", "....", ".kk.", ".kk."};
+const char* const GlyphQuestion[] = {".kkk.", "kk.kk", "...kk", "..kk.", ".kk..",
+                                     ".kk..", ".....", ".kk..", ".kk.."};
+const char* const GlyphInfo[] = {".ww.", ".ww.", "....", "www.", ".ww.",
+                                 ".ww.", ".ww.", ".ww.", "wwww"};
+
+void DrawGlyph(std::vector<std::string>& rows, const char* const* glyph, int glyphRows, int left,
+               int top, char color) {
+    for (int gy = 0; gy < glyphRows; ++gy)
+        for (int gx = 0; glyph[gy][gx]; ++gx)
+            if (glyph[gy][gx] != '.')
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        rows[static_cast<size_t>(top + gy * 2 + dy)]
+                            [static_cast<size_t>(left + gx * 2 + dx)] = color;
+}
+
+std::vector<std::string> Shape(int which) {
+    const int n = 32;
+    std::vector<std::string> rows(n, std::string(n, '.'));
+    auto set = [&](int x, int y, char c) {
+        if (x >= 0 && x < n && y >= 0 && y < n)
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+    };
+    if (which == 0) { // application: a small window
+        for (int y = 4; y < 28; ++y)
+            for (int x = 3; x < 29; ++x)
+                set(x, y, (y == 4 || y == 27 || x == 3 || x == 28) ? 'k' : y < 9 ? 'b' : 'w');
+        return rows;
+    }
+    if (which == 3) { // exclamation: a yellow triangle with a black edge
+        for (int y = 2; y < 30; ++y) {
+            double half = (y - 2) * 14.5 / 27.0;
+            for (int x = 0; x < n; ++x) {
+                double d = std::fabs(x - 15.5);
+                if (d <= half) set(x, y, (d > half - 1.5 || y >= 28) ? 'k' : 'y');
+            }
+        }
+        DrawGlyph(rows, GlyphBang, 9, 12, 10, 'k');
+        return rows;
+    }
+    // hand, question, asterisk: a disc
+    char fill = which == 1 ? 'r' : which == 2 ? 'w' : 'b';
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double d = std::hypot(x - 15.5, y - 15.5);
+            if (d <= 14.5) set(x, y, d > 13.2 ? 'k' : fill);
+        }
+    if (which == 1) { // a white cross
+        for (int i = 9; i < 23; ++i)
+            for (int t = -1; t <= 1; ++t) {
+                set(i + t, i, 'w');
+                set(31 - i + t, i, 'w');
+            }
+    } else if (which == 2) {
+        DrawGlyph(rows, GlyphQuestion, 9, 11, 7, 'b');
+    } else {
+        DrawGlyph(rows, GlyphInfo, 9, 12, 7, 'w');
+    }
+    return rows;
+}
+
+const IconTemplate* StockIconTemplate(int which) {
+    static StockIcon icons[5];
+    StockIcon& s = icons[which];
+    if (s.rows.empty()) {
+        s.text = Shape(which);
+        for (const std::string& row : s.text)
+            s.rows.push_back(row.c_str());
+        s.icon = IconTemplate{32, 32, s.rows.data(), StockPalette, std::size(StockPalette)};
+    }
+    return &s.icon;
+}
+
+HICON IconHandle(const IconTemplate* icon) {
+    Registry& r = TheRegistry();
+    for (size_t i = 0; i < r.icons.size(); ++i)
+        if (r.icons[i] == icon) return static_cast<HICON>(FirstIcon + i);
+    r.icons.push_back(icon);
+    return static_cast<HICON>(FirstIcon + r.icons.size() - 1);
+}
+
+} // namespace
+
+void RegisterMenu(LPCSTR name, const MenuItemTemplate* items, size_t count) {
+    TheRegistry().menus[Key(name)] = MenuTemplateRef{items, count};
+}
+
+void RegisterAccelerators(LPCSTR name, const AccelTemplate* entries, size_t count) {
+    TheRegistry().accels[Key(name)] = AccelTemplateRef{entries, count};
+}
+
+void RegisterDialog(LPCSTR name, const DialogTemplate* dialog) {
+    TheRegistry().dialogs[Key(name)] = dialog;
+}
+
+void RegisterStrings(const StringTemplate* strings, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        TheRegistry().strings[strings[i].id] = strings[i].text;
+}
+
+void RegisterIcon(LPCSTR name, const IconTemplate* icon) {
+    if (icon) TheRegistry().iconNames[Key(name)] = IconHandle(icon);
+}
+
+const DialogTemplate* FindDialogTemplate(LPCSTR name) {
+    auto& dialogs = TheRegistry().dialogs;
+    auto it = dialogs.find(Key(name));
+    return it == dialogs.end() ? nullptr : it->second;
+}
+
+MenuTemplateRef FindMenuTemplate(LPCSTR name) {
+    auto& menus = TheRegistry().menus;
+    auto it = menus.find(Key(name));
+    return it == menus.end() ? MenuTemplateRef{} : it->second;
+}
+
+AccelTemplateRef FindAccelTemplate(LPCSTR name) {
+    auto& accels = TheRegistry().accels;
+    auto it = accels.find(Key(name));
+    return it == accels.end() ? AccelTemplateRef{} : it->second;
+}
+
+const IconTemplate* FindIconTemplate(HICON icon) {
+    Registry& r = TheRegistry();
+    if (icon < FirstIcon || icon >= FirstIcon + r.icons.size()) return nullptr;
+    return r.icons[icon - FirstIcon];
+}
+
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    auto& strings = TheRegistry().strings;
+    auto it = strings.find(id);
+    if (it == strings.end() || !it->second) return 0;
+    size_t n = std::min(std::strlen(it->second), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, it->second, n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!name) return 0;
+    if (IS_INTRESOURCE(name)) {
+        unsigned id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(name));
+        if (id >= 32512 && id <= 32516 && (!instance || !TheRegistry().iconNames.count(Key(name))))
+            return IconHandle(StockIconTemplate(static_cast<int>(id - 32512)));
+    }
+    auto& names = TheRegistry().iconNames;
+    auto it = names.find(Key(name));
+    return it == names.end() ? 0 : it->second;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+    const IconTemplate* t = FindIconTemplate(icon);
+    if (!t || !hdc) return FALSE;
+    for (int row = 0; row < t->height; ++row) {
+        const char* line = t->rows[row];
+        for (int col = 0; col < t->width && line[col]; ++col)
+            for (size_t k = 0; k < t->paletteCount; ++k)
+                if (t->palette[k].key == line[col]) {
+                    SetPixel(hdc, x + col, y + row, t->palette[k].color);
+                    break;
+                }
+    }
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+// Program start: the command line split without a shell, the program found by path, on PATH or
+// by alias, started detached with exactly its arguments, and failures reported with codes.
+#include "platform/win/kernel.h"
+#include "platform/win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"notepad.exe d:\\dos\\readme.txt", {"notepad.exe", "d:\\dos\\readme.txt"}},
+        {"  a \t b  ", {"a", "b"}},
+        {"\"my prog.exe\" \"x y\"z \"\"", {"my prog.exe", "x yz", ""}},
+        {"a;b $(c) `d` |e", {"a;b", "$(c)", "`d`", "|e"}},
+        {"\"unclosed quote", {"unclosed quote"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+}
+
+class ExecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/exec-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+        setenv("CLASSIC_WINDIR", dir.c_str(), 1);
+        chdir(dir.c_str());
+    }
+    void TearDown() override {
+        chdir("/");
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    // An executable that writes its arguments, one a line, to the file named by its first one.
+    std::string MakeProgram(const std::string& name) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\nout=$1\nshift\nprintf '%s\\n' \"$@\" > \"$out.tmp\"\n"
+                               "mv \"$out.tmp\" \"$out\"\n";
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+    std::string WaitForFile(const std::string& path) {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(path);
+            if (in) {
+                std::stringstream s;
+                s << in.rdbuf();
+                return s.str();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return "(no output)";
+    }
+    bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+    std::string dir;
+};
+
+TEST_F(ExecTest, NameWithBlanksAndShellCharactersRunsThatProgramOnly) {
+    std::string program = MakeProgram("my prog; $(touch PWNED1)");
+    std::string out = dir + "/out";
+    std::string line = "\"" + program + "\" " + out + " \"an arg; $(touch PWNED2)\" `touch PWNED3`";
+    UINT result = WinExec(line.c_str(), SW_SHOW);
+    EXPECT_GT(result, 31u);
+    EXPECT_EQ(WaitForFile(out), "an arg; $(touch PWNED2)\n`touch\nPWNED3`\n");
+    for (const char* bad : {"PWNED1", "PWNED2", "PWNED3", "PWNED3`"})
+        EXPECT_FALSE(Exists(dir + "/" + bad)) << bad;
+    // The child was started detached: nothing is left for this process to reap.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(ExecTest, FoundOnPathAndByAlias) {
+    std::string bin = dir + "/bin";
+    mkdir(bin.c_str(), 0755);
+    std::string program = MakeProgram("bin/viewer");
+    std::string old = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + old).c_str(), 1);
+    // As given in upper case with an extension: found as the lower-case name without it.
+    EXPECT_GT(WinExec(("VIEWER.EXE " + dir + "/out1 x").c_str(), SW_SHOW), 31u);
+    EXPECT_EQ(WaitForFile(dir + "/out1"), "x\n");
+    // An alias of the layer's settings, with a first word of its own.
+    std::ofstream(dir + "/win.ini") << "[Host Programs]\nwrite.exe=viewer " << dir << "/out2\n";
+    EXPECT_GT(WinExec("C:\\WINDOWS\\WRITE.EXE y", SW_SHOW), 31u);
+    EXPECT_EQ(WaitForFile(dir + "/out2"), "y\n");
+    std::vector<std::string> extra;
+    EXPECT_EQ(FindHostProgram("write.exe", &extra), program);
+    EXPECT_EQ(extra, std::vector<std::string>{dir + "/out2"});
+    setenv("PATH", old.c_str(), 1);
+}
+
+TEST_F(ExecTest, FailuresAnswerSmallCodes) {
+    EXPECT_EQ(WinExec("", SW_SHOW), 2u);
+    EXPECT_EQ(WinExec("no-such-program-anywhere.exe", SW_SHOW), 2u);
+    EXPECT_EQ(WinExec((dir + "/missing").c_str(), SW_SHOW), 2u);
+    // An executable file that exec refuses: the child's failure comes back to the caller.
+    std::string junk = dir + "/junk";
+    std::ofstream(junk) << "\x01\x02 not a program";
+    chmod(junk.c_str(), 0755);
+    EXPECT_EQ(WinExec(junk.c_str(), SW_SHOW), 11u);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+} // namespace

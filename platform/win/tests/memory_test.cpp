@@ -1,0 +1,106 @@
+// Global memory: contents kept over resizes of many megabytes, lock counts, stale handles, and
+// injected allocation failures.
+#include "platform/win/kernel.h"
+#include "platform/win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(GlobalMemory, GrowsLargeKeepingItsContents) {
+    const UINT flags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
+    HGLOBAL sound = GlobalAlloc(flags, 1);
+    ASSERT_NE(sound, 0);
+    EXPECT_EQ(GlobalSize(sound), 1u);
+    auto* p = static_cast<unsigned char*>(GlobalLock(sound));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0);
+    p[0] = 0x5A;
+    EXPECT_FALSE(GlobalUnlock(sound));
+    DWORD size = 1;
+    for (DWORD grow : {16383u, 70000u, 40u * 1024 * 1024}) {
+        ASSERT_EQ(GlobalReAlloc(sound, size + grow, GMEM_MOVEABLE), sound);
+        p = static_cast<unsigned char*>(GlobalLock(sound));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0], 0x5A);
+        if (size > 1) {
+            EXPECT_EQ(p[size - 1], static_cast<unsigned char>(size));
+        }
+        std::memset(p + size, static_cast<unsigned char>(size + grow), grow);
+        size += grow;
+        EXPECT_EQ(GlobalSize(sound), size);
+        GlobalUnlock(sound);
+    }
+    EXPECT_EQ(GlobalFree(sound), 0);
+    // The handle is stale now: every call answers its failure value.
+    EXPECT_EQ(GlobalLock(sound), nullptr);
+    EXPECT_EQ(GlobalSize(sound), 0u);
+    EXPECT_EQ(GlobalReAlloc(sound, 10, GMEM_MOVEABLE), 0);
+    EXPECT_EQ(GlobalFree(sound), sound);
+    EXPECT_EQ(GlobalLock(0), nullptr);
+}
+
+TEST(GlobalMemory, LockCountsAndZeroFill) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
+    ASSERT_NE(GlobalLock(h), nullptr);
+    ASSERT_NE(GlobalLock(h), nullptr);
+    EXPECT_TRUE(GlobalUnlock(h)); // still locked once
+    EXPECT_FALSE(GlobalUnlock(h));
+    // A locked block does not move unless the caller allows it.
+    void* locked = GlobalLock(h);
+    EXPECT_EQ(GlobalReAlloc(h, 1 << 20, 0), 0);
+    EXPECT_EQ(GlobalSize(h), 8u);
+    EXPECT_EQ(GlobalReAlloc(h, 4, 0), h); // shrinking in place is fine
+    EXPECT_EQ(GlobalLock(h), locked);
+    GlobalUnlock(h);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 4096, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    auto* p = static_cast<unsigned char*>(GlobalLock(h));
+    for (int i = 4; i < 4096; ++i)
+        ASSERT_EQ(p[i], 0) << i;
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+TEST(GlobalMemory, InjectedFailures) {
+    int before = GlobalBlockCount();
+    HGLOBAL sound = GlobalAlloc(GHND, 1);
+    FailNextAllocations(2, 1000);
+    HGLOBAL small = GlobalAlloc(GHND, 32); // not counted: below the threshold
+    EXPECT_NE(small, 0);
+    EXPECT_EQ(GlobalAlloc(GHND, 16384), 0);
+    *static_cast<char*>(GlobalLock(sound)) = 7;
+    GlobalUnlock(sound);
+    EXPECT_EQ(GlobalReAlloc(sound, 20000, GMEM_MOVEABLE), 0);
+    EXPECT_EQ(GlobalSize(sound), 1u); // the failed resize kept the old block
+    EXPECT_EQ(*static_cast<char*>(GlobalLock(sound)), 7);
+    GlobalUnlock(sound);
+    HGLOBAL big = GlobalAlloc(GHND, 16384); // the two failures are used up
+    EXPECT_NE(big, 0);
+    FailNextAllocations(-1);
+    EXPECT_EQ(GlobalAlloc(GHND, 1), 0);
+    EXPECT_EQ(GlobalAlloc(GHND, 1), 0);
+    FailNextAllocations(0);
+    for (HGLOBAL h : {sound, small, big})
+        EXPECT_EQ(GlobalFree(h), 0);
+    EXPECT_EQ(GlobalBlockCount(), before);
+}
+
+TEST(GlobalMemory, FailureFromTheEnvironment) {
+    // The variable is read at the first allocation of a process; a child process shows it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(setenv("CLASSIC_GMEM_FAIL", "1,100", 1), 0);
+    EXPECT_EXIT(
+        {
+            bool small = GlobalAlloc(GHND, 50) != 0;
+            bool failed = GlobalAlloc(GHND, 500) == 0;
+            bool later = GlobalAlloc(GHND, 500) != 0;
+            std::_Exit(small && failed && later ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("CLASSIC_GMEM_FAIL");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Profile files in a temporary Windows directory: reading with odd case, comments and garbage,
+// writes that keep the rest of the file, enumeration and deletion, and writes that fail.
+#include "platform/win/profile.h"
+#include "platform/win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/profile-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+        setenv("CLASSIC_WINDIR", dir.c_str(), 1);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int FileCount() {
+        int n = 0;
+        DIR* d = opendir(dir.c_str());
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
+        closedir(d);
+        return n;
+    }
+    std::string Get(const char* section, const char* key, const char* def = "dflt",
+                    const char* file = "TAVLIX.INI") {
+        char buffer[128];
+        GetPrivateProfileString(section, key, def, buffer, sizeof buffer, file);
+        return buffer;
+    }
+
+    std::string dir;
+};
+
+const char* const Sample = "; settings of the browser\n"
+                           "[tavlix]\n"
+                           "X = 12\n"
+                           "garbage line without equals\n"
+                           "y=-4\n"
+                           "DefaultEditor=  \"my editor.exe\"  \n"
+                           "=no key\n"
+                           "[broken\n"
+                           "Zoom=1px\n"
+                           "\n"
+                           "; other things\n"
+                           "[Other]\n"
+                           "x=99\n";
+
+TEST_F(ProfileTest, ReadsWithoutRegardToCaseAndSkipsGarbage) {
+    Write("tavlix.ini", Sample); // the name on disk differs in case from the one asked for
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"Tavlix", "x", "12"},
+        {"TAVLIX", "Y", "-4"},
+        {"tavlix", "defaulteditor", "my editor.exe"},
+        {"Tavlix", "Zoom", "1px"},
+        {"Other", "X", "99"},
+        {"Tavlix", "missing", "dflt"},
+        {"Nowhere", "x", "dflt"},
+        {"broken", "Zoom", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(GetPrivateProfileInt("Tavlix", "X", 40, "TAVLIX.INI"), 12);
+    EXPECT_EQ(static_cast<short>(GetPrivateProfileInt("Tavlix", "Y", 40, "TAVLIX.INI")), -4);
+    EXPECT_EQ(GetPrivateProfileInt("Tavlix", "Zoom", 7, "TAVLIX.INI"), 1);
+    EXPECT_EQ(GetPrivateProfileInt("Tavlix", "DefaultEditor", 7, "TAVLIX.INI"), 0);
+    EXPECT_EQ(GetPrivateProfileInt("Tavlix", "cx", 400, "TAVLIX.INI"), 400);
+    EXPECT_EQ(GetPrivateProfileInt("Tavlix", "cx", 400, "NOFILE.INI"), 400);
+}
+
+TEST_F(ProfileTest, WriteKeepsTheRestOfTheFile) {
+    Write("TAVLIX.INI", Sample);
+    EXPECT_TRUE(WritePrivateProfileString("TAVLIX", "x", "40", "tavlix.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("Tavlix", "Sort", "111", "TAVLIX.INI"));
+    EXPECT_TRUE(WritePrivateProfileString("New", "Key", "v", "TAVLIX.INI"));
+    EXPECT_TRUE(WritePrivateProfileString("Tavlix", "y", nullptr, "TAVLIX.INI"));
+    EXPECT_EQ(Read("TAVLIX.INI"), "; settings of the browser\n"
+                                  "[tavlix]\n"
+                                  "X =40\n"
+                                  "garbage line without equals\n"
+                                  "DefaultEditor=  \"my editor.exe\"  \n"
+                                  "=no key\n"
+                                  "[broken\n"
+                                  "Zoom=1px\n"
+                                  "Sort=111\n"
+                                  "\n"
+                                  "; other things\n"
+                                  "[Other]\n"
+                                  "x=99\n"
+                                  "\n"
+                                  "[New]\n"
+                                  "Key=v\n");
+    EXPECT_EQ(Get("tavlix", "X"), "40");
+    EXPECT_TRUE(WritePrivateProfileString("other", nullptr, nullptr, "TAVLIX.INI"));
+    EXPECT_EQ(Get("Other", "x"), "dflt");
+    EXPECT_EQ(Get("New", "key"), "v");
+    EXPECT_EQ(FileCount(), 1); // no temporary file is left behind
+}
+
+TEST_F(ProfileTest, NewFileAndLineEnds) {
+    EXPECT_TRUE(WritePrivateProfileString("Tavlix", "Sort", "110", "TAVLIX.INI"));
+    EXPECT_EQ(Read("TAVLIX.INI"), "[Tavlix]\nSort=110\n");
+    Write("WIN.INI", "[windows]\r\nPrograms=com exe bat\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("Extensions", "txt", "notepad.exe ^.txt", "win.ini"));
+    EXPECT_EQ(Read("WIN.INI"), "[windows]\r\nPrograms=com exe bat\r\n\r\n[Extensions]\r\n"
+                               "txt=notepad.exe ^.txt\r\n");
+    char buffer[80];
+    EXPECT_EQ(GetProfileString("WINDOWS", "programs", "com exe", buffer, sizeof buffer), 11);
+    EXPECT_STREQ(buffer, "com exe bat");
+    EXPECT_EQ(GetProfileInt("windows", "nothing", 5), 5);
+}
+
+TEST_F(ProfileTest, EnumerationAndTruncation) {
+    Write("TAVLIX.INI", Sample);
+    char buffer[64];
+    int n = GetPrivateProfileString("Tavlix", nullptr, "", buffer, sizeof buffer, "TAVLIX.INI");
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n) + 1),
+              std::string("X\0y\0DefaultEditor\0Zoom\0", 24));
+    n = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "TAVLIX.INI");
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n) + 1), std::string("tavlix\0Other\0", 14));
+    // A list that does not fit is cut and still ends in two NULs.
+    n = GetPrivateProfileString("Tavlix", nullptr, "", buffer, 6, "TAVLIX.INI");
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(std::string(buffer, 6), std::string("X\0y\0\0\0", 6));
+    // A value is cut to the buffer.
+    n = GetPrivateProfileString("Tavlix", "DefaultEditor", "", buffer, 4, "TAVLIX.INI");
+    EXPECT_EQ(n, 3);
+    EXPECT_STREQ(buffer, "my ");
+}
+
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
+    Write("TAVLIX.INI", Sample);
+    // A file size limit below the new file's size: the write of the temporary file comes up
+    // short, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    BOOL ok = WritePrivateProfileString("Tavlix", "x", "1234567890", "TAVLIX.INI");
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Read("TAVLIX.INI"), Sample);
+    EXPECT_EQ(FileCount(), 1);
+
+    // A settings "file" that is a directory is neither read nor replaced.
+    mkdir((dir + "/WIN.INI").c_str(), 0777);
+    EXPECT_FALSE(WritePrivateProfileString("windows", "Programs", "exe", "WIN.INI"));
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/WIN.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // Texts that would change the file's structure are refused.
+    EXPECT_FALSE(WritePrivateProfileString("Tavlix", "x", "1\n[Other]\nx=5", "TAVLIX.INI"));
+    EXPECT_FALSE(WritePrivateProfileString("Tav]lix", "x", "1", "TAVLIX.INI"));
+    EXPECT_FALSE(WritePrivateProfileString("Tavlix", "a=b", "1", "TAVLIX.INI"));
+    EXPECT_EQ(Read("TAVLIX.INI"), Sample);
+}
+
+TEST_F(ProfileTest, WriteThroughALinkKeepsTheLink) {
+    Write("real.ini", "[a]\nk=1\n");
+    ASSERT_EQ(symlink((dir + "/real.ini").c_str(), (dir + "/LINK.INI").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString("a", "k", "2", "link.ini"));
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/LINK.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read("real.ini"), "[a]\nk=2\n");
+}
+
+TEST(ProfileDocument, SetAndLookupTable) {
+    profile::Document doc = profile::Parse("[s]\n;c\nk=1\n\n[t]\n");
+    EXPECT_TRUE(profile::SetValue(doc, "S", "j", "2"));
+    EXPECT_FALSE(profile::SetValue(doc, "s", "K", "1")); // the same value: no change
+    EXPECT_TRUE(profile::SetValue(doc, "T", "k", "'quoted'"));
+    std::string v;
+    EXPECT_TRUE(profile::Lookup(doc, "t", "K", &v));
+    EXPECT_EQ(v, "quoted");
+    EXPECT_EQ(profile::Serialize(doc), "[s]\n;c\nk=1\nj=2\n\n[t]\nk='quoted'\n");
+}
+
+} // namespace
