@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -221,6 +222,14 @@ bool TerminalStart() {
     noecho();
     nonl(); // Enter reads as CR, as on the PC
     intrflush(stdscr, FALSE);
+    // Ctrl+S, Ctrl+Q and Ctrl+V read as keys, as on the PC, rather than pausing the output.
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        def_prog_mode();
+    }
     if (has_colors() && start_color() == OK) {
         tty.colours = true;
         tty.sixteen = COLORS >= 16 && COLOR_PAIRS > 16 * 8;

@@ -51,6 +51,16 @@ wait_screen() {
     return 1
 }
 
+# wait_row NAME ROW TEXT SECONDS: waits until the row reads TEXT.
+wait_row() {
+    local i
+    for ((i = 0; i < $4 * 20; i++)); do
+        [ "$(row "$1" "$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # The pacer ends an untouched test after about 26 seconds: start it first, look at it last.
 start slow 80 25
 
@@ -66,12 +76,10 @@ wait_screen typing "$TITLE" 5 || fail "typing: no title"
 # Up is NUL then 'H' (two errors) where 'T' is expected; 'x' one more.
 "${TM[@]}" send-keys -t typing Up x
 "${TM[@]}" send-keys -t typing -l "$S1"
-sleep 0.2
+wait_row typing 4 "█" 3 || fail "typing: block not at (1,4)"
 [ "$(row typing 2)" = "$S1" ] || fail "typing: row 2 after sentence 1 is '$(row typing 2)'"
-[ "$(row typing 4)" = "█" ] || fail "typing: block not at (1,4)"
 "${TM[@]}" send-keys -t typing -l "$S2"
-sleep 0.2
-[ "$(row typing 6)" = "█" ] || fail "typing: block not at (1,6)"
+wait_row typing 6 "█" 3 || fail "typing: block not at (1,6)"
 "${TM[@]}" send-keys -t typing -l "$S3"
 if wait_for typing after 5; then
     [ "$(cat "$WORK/typing.status")" = 0 ] || fail "typing: exit status $(cat "$WORK/typing.status")"
@@ -98,7 +106,7 @@ for way in escape ctrl-c sigterm; do
     start "$way" 100 40
     wait_screen "$way" "$TITLE" 5 || fail "$way: no title"
     "${TM[@]}" send-keys -t "$way" -l "The q"
-    sleep 0.2
+    wait_row "$way" 2 "The q█" 3 || fail "$way: typed keys not shown"
     if [ "$way" = escape ]; then
         # Made too small, the window shows a notice; made large again, the screen is back.
         "${TM[@]}" resize-window -t "$way" -x 60 -y 20
