@@ -56,7 +56,9 @@ configure_and_build() {
         fi
         printf '%s' "$want" >"$stamp"
     fi
-    [ "${targets[0]:-}" = "--configure-only" ] && return 0
+    # A part added since the last build only becomes a target once CMake has run again; the
+    # Makefile's own check does that when a listed folder or CMakeLists.txt has changed.
+    cmake --build "$dir" --target cmake_check_build_system >>"$dir/configure.log" 2>&1 || true
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
     local tflags=()
