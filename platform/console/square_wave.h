@@ -15,5 +15,5 @@ public:
 private:
     int rate_hz_;
     int16_t amplitude_;
-    uint64_t phase_ = 0; // in units of 1 / (2 * rate_hz) of a period, times the frequency
+    uint64_t phase_ = 0; // position in the period, 0 .. rate_hz - 1 (a period is rate_hz units)
 };

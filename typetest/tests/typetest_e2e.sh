@@ -101,8 +101,8 @@ else
     screen typing
 fi
 
-# --- the three ways a user interrupts: Escape, Ctrl+C, SIGTERM ---
-for way in escape ctrl-c sigterm; do
+# --- the ways a run is interrupted: Escape, Ctrl+C, SIGTERM, SIGHUP ---
+for way in escape ctrl-c sigterm sighup; do
     start "$way" 100 40
     wait_screen "$way" "$TITLE" 5 || fail "$way: no title"
     "${TM[@]}" send-keys -t "$way" -l "The q"
@@ -119,8 +119,10 @@ for way in escape ctrl-c sigterm; do
     case $way in
     escape) "${TM[@]}" send-keys -t "$way" Escape; want=0 ;;
     ctrl-c) "${TM[@]}" send-keys -t "$way" C-c; want=130 ;;
-    sigterm) pkill -TERM -f "^$BIN\$" -P "$("${TM[@]}" display-message -p -t "$way" '#{pane_pid}')"
-             want=143 ;;
+    sigterm | sighup)
+        sig=${way#sig}
+        pkill "-${sig^^}" -f "^$BIN\$" -P "$("${TM[@]}" display-message -p -t "$way" '#{pane_pid}')"
+        want=$((128 + $([ "$sig" = term ] && echo 15 || echo 1))) ;;
     esac
     if wait_for "$way" after 5; then
         got=$(cat "$WORK/$way.status")
