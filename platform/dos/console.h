@@ -6,7 +6,8 @@
 // A line longer than the count comes in pieces over several reads. The ending comes with the last
 // piece of its line when both of its characters fit there; when they do not (a line of exactly the
 // count, or one character less), the ending is dropped rather than delivered on its own, where it
-// would read as an empty line. A read that delivers nothing is the end of the input.
+// would read as an empty line (with a count of 1 an empty line reads as CR). A read that delivers
+// nothing is the end of the input.
 //
 // Output to handle 1 goes out at once on a terminal. Otherwise it is gathered in a buffer of the
 // layer and written when the buffer is full, before the layer waits for input and when the program
