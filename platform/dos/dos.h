@@ -1,0 +1,185 @@
+// DOS file services over host folders: drive letters mapped to host directories, one current
+// directory per drive, 8.3 names, the directory search, attributes, file handles and the
+// extended error code, as the programs of this repository expect them from interrupt 21h.
+//
+// Every service answers 0 for success or a DOS extended error code (DOS_ERR_...), and a failing
+// service leaves its code for DosExtendedError (service 59h). Paths are DOS texts: an optional
+// drive letter and colon, components separated by "\" (or "/"), without regard to case; every
+// path the layer accepts or composes fits 127 characters, longer ones are refused with code 3.
+//
+// The drive table is DRIVES.INI in the Windows directory (see windir.h):
+//     [Drives]            [Labels]
+//     C=/                 D=WORK
+//     D=/home/user/work
+// Without a table, C: is the host root "/". The layer starts itself on first use from the table
+// and the process's working directory; DosStartup starts it again (tests, a changed table).
+//
+// Which file implements what:
+//   files.cpp     the services: drives, current directories, path resolution, search, handles
+//   names.cpp     8.3 names, aliases of host names and the per-folder alias cache
+//   host.cpp      host I/O: attributes, extended attributes, times, free space, errno mapping
+//   ini.cpp       the small INI reader of the drive table; windir.cpp the Windows directory
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Attribute bits of directory entries.
+constexpr uint8_t DOS_ATTR_READONLY = 0x01;
+constexpr uint8_t DOS_ATTR_HIDDEN = 0x02;
+constexpr uint8_t DOS_ATTR_SYSTEM = 0x04;
+constexpr uint8_t DOS_ATTR_VOLUME = 0x08;
+constexpr uint8_t DOS_ATTR_DIRECTORY = 0x10;
+constexpr uint8_t DOS_ATTR_ARCHIVE = 0x20;
+
+// The extended error codes the layer gives.
+constexpr int DOS_OK = 0;
+constexpr int DOS_ERR_FUNCTION = 1;         // a function or argument the service does not take
+constexpr int DOS_ERR_FILE_NOT_FOUND = 2;   // the last component does not exist
+constexpr int DOS_ERR_PATH_NOT_FOUND = 3;   // a directory on the way is missing; too long
+constexpr int DOS_ERR_TOO_MANY_OPEN = 4;    // no handle left
+constexpr int DOS_ERR_ACCESS_DENIED = 5;    // read-only, exists already, not empty...
+constexpr int DOS_ERR_INVALID_HANDLE = 6;   // a handle that is not open
+constexpr int DOS_ERR_INVALID_ACCESS = 12;  // an open mode the service does not know
+constexpr int DOS_ERR_INVALID_DATA = 13;    // a buffer too small for the answer
+constexpr int DOS_ERR_INVALID_DRIVE = 15;   // a drive letter that is not mapped
+constexpr int DOS_ERR_CURRENT_DIR = 16;     // removing the current directory of a drive
+constexpr int DOS_ERR_NOT_SAME_DEVICE = 17; // a rename across drive letters
+constexpr int DOS_ERR_NO_MORE_FILES = 18;   // the search has no (more) entries
+constexpr int DOS_ERR_WRITE_PROTECT = 19;   // a read-only file system
+constexpr int DOS_ERR_NOT_READY = 21;       // an I/O error, no medium, a drive folder gone
+constexpr int DOS_ERR_GENERAL_FAILURE = 31; // anything else
+constexpr int DOS_ERR_SHARING = 32;         // busy
+constexpr int DOS_ERR_FILE_EXISTS = 80;     // DosCreateNew onto an existing name
+
+// Largest DOS path including its terminator; every path the layer gives back fits.
+constexpr int DOS_PATH_SIZE = 128;
+
+// ---------------------------------------------------------------------------------------------
+// Start, drives and current directories (services 0Eh, 19h, 47h, 3Bh)
+// ---------------------------------------------------------------------------------------------
+
+// Reads the drive table again and takes the current drive and directory from the process's
+// working directory (the longest drive root that holds it; a drive's root where it does not
+// map or would not fit). Closes all handles and searches. Answers 0.
+int DosStartup();
+
+// Makes drive (1 = A) the current drive; its own current directory becomes the one in use and
+// the host working directory follows it. 15 for a drive that is not mapped.
+int DosSetDrive(int drive);
+
+// The current drive, 1 = A.
+int DosGetDrive();
+
+// Full current directory of drive (0 = the current drive, 1 = A): upper-case drive letter,
+// "D:\" at a root, never a trailing backslash below it (D:\DOS\BIN). size is the buffer's
+// size (DOS_PATH_SIZE is always enough); 13 when it is too small, 15 for a drive not mapped.
+int DosGetCurDir(int drive, char* out, size_t size);
+
+// Changes the current directory of the drive the path names (or of the current drive), never
+// the current drive itself. 3 when the directory does not exist.
+int DosChDir(const char* path);
+
+// Drive type: 0 for a letter that is not mapped, 1 when its host folder is missing, 3 (fixed)
+// for a mapped drive.
+int DosDriveType(int drive);
+
+// ---------------------------------------------------------------------------------------------
+// Directories and entries (services 39h, 3Ah, 41h, 43h, 56h, 36h)
+// ---------------------------------------------------------------------------------------------
+
+int DosMkDir(const char* path);  // 5 when an entry of that name exists, 3 without the parent
+int DosRmDir(const char* path);  // 16 for the current directory of any drive, 5 when not empty
+int DosDelete(const char* path); // a file; 5 for a read-only file or a directory
+int DosRename(const char* oldPath, const char* newPath); // 17 across drives, 5 onto a name
+
+int DosGetAttr(const char* path, uint16_t* attrib);
+// Sets read-only, hidden, system and archive; the directory bit may be passed back for a
+// directory. Fails with nothing changed where hidden, system or archive cannot be stored.
+int DosSetAttr(const char* path, uint16_t attrib);
+
+// Free space as DOS gives it (service 36h); the product of the first three never reaches
+// 0xFFFFFFFF, the value that stands for an invalid drive.
+struct DosFreeSpace {
+    uint16_t BytesPerSector;
+    uint16_t SectorsPerCluster;
+    uint16_t FreeClusters;
+    uint16_t TotalClusters;
+};
+int DosGetFreeSpace(int drive, DosFreeSpace* out); // drive 0 = current, 1 = A
+
+// ---------------------------------------------------------------------------------------------
+// Directory search (services 4Eh, 4Fh)
+// ---------------------------------------------------------------------------------------------
+
+// The record a search fills (the DTA): Search is the layer's own search number, the rest is
+// the entry found.
+struct DosFindData {
+    uint32_t Search; // 0 when no search is open for this record
+    uint8_t Attrib;  // DOS_ATTR_ bits
+    uint16_t Time;   // seconds / 2 in bits 0-4, minutes 5-10, hours 11-15 (local time)
+    uint16_t Date;   // day in bits 0-4, month 5-8, years since 1980 9-15
+    uint32_t Size;   // bytes; 0xFFFFFFFF for a host file of 4 GiB or more
+    char Name[13];   // 8.3 name, upper case, at most 12 characters
+    uint8_t IsLink;  // 1 when the entry is a symbolic link (shown as what it points to)
+};
+
+// Starts a search for pattern (a path whose last component may hold * and ?) with an attribute
+// mask: plain entries always; hidden, system and directory entries only when the mask holds
+// their bits; a mask of exactly 08h gives only the volume label. "." and ".." come first in a
+// subdirectory. 0 and the first entry, 18 when nothing matches, 2 for a name without wildcards
+// that does not exist, 3 when the directory does not exist.
+int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find);
+// The next entry of the search, or 18 when there is none (the search is then closed).
+int DosFindNext(DosFindData* find);
+// Ends a search early. Searches left open are recycled, oldest first.
+void DosFindClose(DosFindData* find);
+
+// ---------------------------------------------------------------------------------------------
+// File handles (services 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h, 5Bh)
+// ---------------------------------------------------------------------------------------------
+
+constexpr uint16_t DOS_OPEN_READ = 0;
+constexpr uint16_t DOS_OPEN_WRITE = 1;
+constexpr uint16_t DOS_OPEN_READWRITE = 2;
+constexpr uint8_t DOS_SEEK_SET = 0;
+constexpr uint8_t DOS_SEEK_CUR = 1;
+constexpr uint8_t DOS_SEEK_END = 2;
+
+// Opens an existing file; the low bits of mode are DOS_OPEN_..., sharing bits are ignored.
+// 5 for a directory, a read-only file opened for writing, or a host file of 4 GiB or more.
+int DosOpen(const char* path, uint16_t mode, uint16_t* handle);
+// Creates a file, or cuts an existing one to zero; attrib as for DosSetAttr (0 for a plain
+// file). The handle is open for reading and writing.
+int DosCreate(const char* path, uint16_t attrib, uint16_t* handle);
+// Creates a file that must be new: 80 when the name exists.
+int DosCreateNew(const char* path, uint16_t attrib, uint16_t* handle);
+// Reads up to count bytes; *done is how many arrived (0 at the end of the file).
+int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done);
+// Writes count bytes; *done is how many were stored, fewer only when the disk is full or the
+// file would pass 4 GiB - 1 (as DOS reports a full disk: success with a short count).
+int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done);
+int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position);
+int DosClose(uint16_t handle);
+
+// ---------------------------------------------------------------------------------------------
+// Errors and paths (services 59h, 60h)
+// ---------------------------------------------------------------------------------------------
+
+// The code of the most recent failing service (0 before any failure).
+uint16_t DosExtendedError();
+
+// The full DOS path of text: relative to the current directory of the named or current drive,
+// "." and ".." resolved, "/" taken as "\", upper case; an empty text gives the current
+// directory. 3 when it climbs above the root or would not fit 127 characters, 15 for a drive
+// that is not mapped. Nothing is looked up on disk.
+int DosFullPath(const char* text, char* out, size_t size);
+
+// The host path of a DOS path: every component that exists is replaced by its host name; a last
+// component that does not exist becomes the lower-case name a create would give it. 3 when a
+// directory on the way is missing, 13 when out is too small.
+int DosHostPath(const char* path, char* out, size_t size);
+
+// The DOS path of a host path that lies on a mapped drive (the drive with the longest root that
+// holds it), with 8.3 names: 0, or 3 when it is on no drive or would not fit.
+int DosPathFromHost(const char* hostPath, char* out, size_t size);

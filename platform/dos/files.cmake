@@ -1,0 +1,18 @@
+# The DOS file services over host folders: library `dos`, its tests and its fuzz target.
+add_library(dos STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/names.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ini.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windir.cpp)
+target_include_directories(dos PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR})
+
+suite_gtest(dos_tests LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/names_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/host_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp
+    LIBS dos)
+
+suite_fuzz(dos_path_fuzz
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/path_fuzz.cpp
+    LIBS dos)

@@ -1,0 +1,1112 @@
+// The DOS file services: the drive table, one current directory per drive, DOS paths resolved
+// to host paths through the folders' 8.3 names, the directory search, attributes, the file
+// handles and the extended error code. Host details live in host.cpp, names in names.cpp.
+//
+// Sections:
+//   State              drives, searches, handles, folder caches, the last error
+//   Start              the drive table and the start-up directory
+//   Folders            the per-folder name caches
+//   Paths              parsing DOS paths and resolving them to host paths
+//   Drives             select drive, current directory, change directory, drive type
+//   Entries            make / remove directory, delete, rename, attributes, free space
+//   Search             find first / find next
+//   Handles            open, create, read, write, seek, close
+//   Paths out          full path, host path, path from host
+#include "dos.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
+
+#include "dos_files.h"
+#include "dos_host.h"
+#include "dos_ini.h"
+#include "dos_names.h"
+#include "windir.h"
+
+using dosnames::FolderNames;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+constexpr size_t kMaxPath = DOS_PATH_SIZE - 1; // 127 characters
+constexpr int kSearchSlots = 128;
+constexpr int kFirstHandle = 5; // 0 to 4 are the standard handles of the console layer
+constexpr int kHandles = 250;
+constexpr uint32_t kMaxFileSize = 0xFFFFFFFEu; // 0xFFFFFFFF reads as "too big"
+
+struct Drive {
+    bool mapped = false;
+    std::string root;             // host folder, no trailing slash ("/" for the host root)
+    std::string label;            // volume label, upper case, at most 11 characters; may be empty
+    std::vector<std::string> cwd; // current directory: components below the root
+    std::string cwdHost;          // its host path
+};
+
+struct Folder {
+    FolderNames names;
+    struct statx_timestamp mtime {};
+    struct statx_timestamp btime {};
+    time_t scannedAt = 0;
+    bool dirty = true;
+};
+
+struct Search {
+    uint32_t generation = 0; // 0: slot free
+    uint64_t lastUse = 0;
+    int dirFd = -1;
+    std::string dirHost;
+    Folder* folder = nullptr;
+    std::vector<int> entries; // the folder's present entries when the search began
+    size_t next = 0;
+    int dotsLeft = 0; // "." and ".." still to give
+    uint16_t mask = 0;
+    char fcb[11] = {};
+    bool all = false; // the pattern matches every name
+};
+
+struct Handle {
+    int fd = -1;
+    bool canWrite = false;
+};
+
+struct Layer {
+    bool started = false;
+    Drive drives[26];
+    int current = 2; // C:
+    uint16_t lastError = 0;
+    uint32_t nextGeneration = 1;
+    uint64_t useClock = 0;
+    Search searches[kSearchSlots];
+    Handle handles[kHandles];
+    std::map<std::pair<dev_t, ino_t>, std::unique_ptr<Folder>> folders;
+};
+
+Layer g;
+
+int Done(int code) {
+    if (code != 0) g.lastError = uint16_t(code);
+    return code;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir == "/") return "/" + name;
+    return dir + "/" + name;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return s;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+void CloseSearch(Search& s) {
+    if (s.dirFd >= 0) close(s.dirFd);
+    s = Search{};
+}
+
+void Start();
+void EnsureStarted() {
+    if (!g.started) Start();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+// ---------------------------------------------------------------------------------------------
+
+bool SameTime(const statx_timestamp& a, const statx_timestamp& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names of a host folder, read again when it may have changed: when the layer changed it,
+// when its modification time moved, or while that time lies so close to the last reading that
+// a change in the same clock tick could have been missed.
+int GetFolder(const std::string& dir, Folder** out) {
+    struct statx sx;
+    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) !=
+        0)
+        return errno;
+    if (!S_ISDIR(sx.stx_mode)) return ENOTDIR;
+    std::unique_ptr<Folder>& f =
+        g.folders[{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}];
+    statx_timestamp btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : statx_timestamp{};
+    if (f && !SameTime(f->btime, btime)) f.reset(); // the inode number was given to a new folder
+    if (!f) f = std::make_unique<Folder>();
+    bool racy = sx.stx_mtime.tv_sec + 2 >= f->scannedAt;
+    if (f->dirty || racy || !SameTime(f->mtime, sx.stx_mtime)) {
+        DIR* d = opendir(dir.c_str());
+        if (!d) return errno;
+        std::vector<std::pair<std::string, uint8_t>> listing;
+        while (dirent* e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            listing.emplace_back(e->d_name, e->d_type);
+        }
+        closedir(d);
+        f->names.Update(std::move(listing));
+        f->mtime = sx.stx_mtime;
+        f->btime = btime;
+        f->scannedAt = time(nullptr);
+        f->dirty = false;
+    }
+    *out = f.get();
+    return 0;
+}
+
+void MarkDirty(Folder* f) {
+    if (f) f->dirty = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+// ---------------------------------------------------------------------------------------------
+
+// Maps a host path to the DOS components below a drive root, through the folders' short
+// names; false when a component does not exist or has no short name.
+bool HostToComponents(const Drive& d, const std::string& host, std::vector<std::string>* out) {
+    out->clear();
+    std::string rest = d.root == "/" ? host.substr(1) : host.substr(d.root.size());
+    std::string dir = d.root;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        if (rest[pos] == '/') {
+            ++pos;
+            continue;
+        }
+        size_t end = rest.find('/', pos);
+        if (end == std::string::npos) end = rest.size();
+        std::string name = rest.substr(pos, end - pos);
+        pos = end;
+        if (name == ".") continue;
+        Folder* f;
+        if (name == ".." || GetFolder(dir, &f) != 0) return false;
+        int index = f->names.FindHost(name);
+        if (index < 0 || f->names.Entry(index).alias.empty()) return false;
+        out->push_back(f->names.Entry(index).alias);
+        dir = Join(dir, name);
+    }
+    return true;
+}
+
+// The drive whose root is the longest one holding host (a path without trailing slash), or -1.
+int DriveOfHost(const std::string& host) {
+    int best = -1;
+    size_t bestLen = 0;
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = g.drives[i];
+        if (!d.mapped) continue;
+        bool holds = d.root == "/"
+                         ? host[0] == '/'
+                         : host.compare(0, d.root.size(), d.root) == 0 &&
+                               (host.size() == d.root.size() || host[d.root.size()] == '/');
+        if (holds && (best < 0 || d.root.size() > bestLen)) {
+            best = i;
+            bestLen = d.root.size();
+        }
+    }
+    return best;
+}
+
+std::string NormalizeHost(std::string p) {
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+void ReadDriveTable() {
+    for (Drive& d : g.drives)
+        d = Drive{};
+    std::vector<IniSection> ini = IniReadFile(WindowsDirectoryFile("DRIVES.INI"));
+    bool any = false;
+    for (int i = 0; i < 26; ++i) {
+        std::string letter(1, char('A' + i));
+        const std::string* folder = IniFind(ini, "Drives", letter);
+        if (!folder || folder->empty()) continue;
+        std::string root = *folder;
+        if (root.size() > 1 && root[0] == '~' && root[1] == '/') {
+            const char* home = std::getenv("HOME");
+            root = std::string(home ? home : "") + root.substr(1);
+        }
+        if (root.empty() || root[0] != '/')
+            continue; // only absolute folders: a relative one would move with the directory
+        Drive& d = g.drives[i];
+        d.mapped = true;
+        d.root = NormalizeHost(root);
+        if (const std::string* label = IniFind(ini, "Labels", letter)) {
+            std::string l;
+            for (unsigned char c : Upper(*label))
+                if (l.size() < 11) l += (c == ' ' || dosnames::IsShortNameChar(c)) ? char(c) : '_';
+            d.label = l;
+        }
+        any = true;
+    }
+    if (!any) {
+        g.drives[2].mapped = true;
+        g.drives[2].root = "/";
+    }
+    for (Drive& d : g.drives)
+        d.cwdHost = d.root;
+}
+
+void Start() {
+    for (Search& s : g.searches)
+        CloseSearch(s);
+    for (Handle& h : g.handles) {
+        if (h.fd >= 0) close(h.fd);
+        h = Handle{};
+    }
+    g.folders.clear();
+    g.lastError = 0;
+    g.started = true;
+    ReadDriveTable();
+
+    g.current = -1;
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) {
+        std::string cwd = NormalizeHost(buf);
+        int drive = DriveOfHost(cwd);
+        std::vector<std::string> comps;
+        if (drive >= 0) {
+            g.current = drive;
+            if (HostToComponents(g.drives[drive], cwd, &comps) &&
+                dosfiles::ComposeDosPath(drive, comps).size() <= kMaxPath) {
+                g.drives[drive].cwd = comps;
+                g.drives[drive].cwdHost = cwd;
+            }
+        }
+    }
+    if (g.current < 0) {
+        for (int i = 0; i < 26 && g.current < 0; ++i)
+            if (g.drives[i].mapped) g.current = i;
+    }
+    // The host working directory follows the DOS one, so started programs inherit it.
+    if (chdir(g.drives[g.current].cwdHost.c_str()) != 0) {
+        // the drive's folder is missing: it answers "not ready" when used
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+// ---------------------------------------------------------------------------------------------
+
+// A resolved DOS path.
+struct Resolved {
+    int drive = 0;
+    std::vector<std::string> comps; // upper case
+    std::string parentHost;         // host folder that holds the last component
+    Folder* parent = nullptr;       // its names (nullptr for a root)
+    std::string host;               // host path (of the new name when it does not exist)
+    std::string name;               // last component as given (upper case); empty at a root
+    bool exists = false;
+    bool isRoot = false;
+};
+
+enum class Last { MustExist, MayBeNew };
+
+// Walks the directories of a parsed path; the last component is looked up but may be missing
+// (then exists is false and host is the name a create gives it). 0 or a DOS code: 3 for a
+// directory on the way that is missing, 2 for a last component that is not a valid name,
+// 21 for a drive whose folder is gone.
+int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
+    r->drive = drive;
+    r->comps = std::move(comps);
+    const Drive& d = g.drives[drive];
+    std::string dir = d.root;
+    if (r->comps.empty()) {
+        struct stat st;
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOS_ERR_NOT_READY;
+        r->isRoot = true;
+        r->exists = true;
+        r->host = dir;
+        r->parentHost = dir;
+        return 0;
+    }
+    for (size_t i = 0; i < r->comps.size(); ++i) {
+        Folder* f;
+        int err = GetFolder(dir, &f);
+        if (err != 0)
+            return (i == 0 && err == ENOENT)           ? DOS_ERR_NOT_READY
+                   : (err == ENOENT || err == ENOTDIR) ? DOS_ERR_PATH_NOT_FOUND
+                                                       : doshost::DosCodeFromErrno(err);
+        const std::string& comp = r->comps[i];
+        std::string shortName;
+        bool last = i + 1 == r->comps.size();
+        if (!dosnames::ToShortName(comp, &shortName) || shortName != comp)
+            return last ? DOS_ERR_FILE_NOT_FOUND : DOS_ERR_PATH_NOT_FOUND;
+        int index = f->names.FindShort(comp);
+        if (last) {
+            r->parent = f;
+            r->parentHost = dir;
+            r->name = comp;
+            if (index >= 0) {
+                r->exists = true;
+                r->host = Join(dir, f->names.Entry(index).host);
+            } else {
+                r->host = Join(dir, Lower(comp));
+            }
+            return 0;
+        }
+        if (index < 0) return DOS_ERR_PATH_NOT_FOUND;
+        dir = Join(dir, f->names.Entry(index).host);
+    }
+    return 0;
+}
+
+int Resolve(const char* text, Last last, Resolved* r) {
+    int drive;
+    std::vector<std::string> comps;
+    if (int code = dosfiles::ParseDosPath(text, &drive, &comps)) return code;
+    if (int code = ResolveParsed(drive, std::move(comps), r)) return code;
+    if (last == Last::MustExist && !r->exists) return DOS_ERR_FILE_NOT_FOUND;
+    return 0;
+}
+
+bool IsDotName(const std::string& host) {
+    size_t slash = host.rfind('/');
+    return host.size() > slash + 1 && host[slash + 1] == '.';
+}
+
+// The entry of a resolved path as DOS shows it (hidden for dot-names added).
+int StatResolved(const Resolved& r, doshost::HostEntry* e) {
+    if (int err = doshost::StatHostEntry(r.host, true, e)) return doshost::DosCodeFromErrno(err);
+    if (!r.isRoot && IsDotName(r.host)) e->attrib |= DOS_ATTR_HIDDEN;
+    return 0;
+}
+
+// Gives a new entry the short name it was asked for: a name kept for an entry that is gone is
+// freed; 5 when the lower-case host name is taken by an entry with another short name.
+int PrepareNewName(Resolved& r) {
+    if (r.parent) r.parent->names.Release(r.name);
+    struct stat st;
+    if (lstat(r.host.c_str(), &st) == 0) return DOS_ERR_ACCESS_DENIED;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drives
+// ---------------------------------------------------------------------------------------------
+
+bool ValidDrive(int index) {
+    return index >= 0 && index < 26 && g.drives[index].mapped;
+}
+
+// drive 0 = current, 1 = A, as the services take it; -1 when not mapped.
+int DriveIndex(int drive) {
+    int index = drive == 0 ? g.current : drive - 1;
+    return ValidDrive(index) ? index : -1;
+}
+
+void FollowHostDirectory() {
+    const Drive& d = g.drives[g.current];
+    if (chdir(d.cwdHost.c_str()) != 0 && chdir(d.root.c_str()) != 0) {
+        // a drive whose folder is gone: selected all the same, as DOS selects an empty drive
+    }
+}
+
+bool SameInode(const std::string& a, dev_t dev, ino_t ino) {
+    struct stat st;
+    return stat(a.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------------------------
+
+Handle* HandleOf(uint16_t handle) {
+    int i = int(handle) - kFirstHandle;
+    if (i < 0 || i >= kHandles || g.handles[i].fd < 0) return nullptr;
+    return &g.handles[i];
+}
+
+int NewHandle(int fd, bool canWrite, uint16_t* handle) {
+    for (int i = 0; i < kHandles; ++i) {
+        if (g.handles[i].fd < 0) {
+            g.handles[i] = {fd, canWrite};
+            *handle = uint16_t(i + kFirstHandle);
+            return 0;
+        }
+    }
+    close(fd);
+    return DOS_ERR_TOO_MANY_OPEN;
+}
+
+int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* handle) {
+    if (attrib & ~(DOS_ATTR_READONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE))
+        return DOS_ERR_ACCESS_DENIED;
+    Resolved r;
+    if (int code = Resolve(path, Last::MayBeNew, &r))
+        return code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code;
+    if (r.isRoot) return DOS_ERR_ACCESS_DENIED;
+    int fd;
+    bool created = false;
+    if (r.exists) {
+        if (mustBeNew) return DOS_ERR_FILE_EXISTS;
+        doshost::HostEntry e;
+        if (int code = StatResolved(r, &e)) return code;
+        if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return DOS_ERR_ACCESS_DENIED;
+        fd = open(r.host.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    } else {
+        if (int code = PrepareNewName(r)) return code;
+        fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0)
+        return (errno == EEXIST && mustBeNew) ? DOS_ERR_FILE_EXISTS
+                                              : doshost::DosCodeFromErrno(errno);
+    MarkDirty(r.parent);
+    unsigned hsa = attrib & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
+    if (hsa) {
+        if (int err = doshost::WriteDosAttrib(r.host.c_str(), hsa | DOS_ATTR_ARCHIVE)) {
+            close(fd);
+            if (created) unlink(r.host.c_str());
+            return doshost::DosCodeFromErrno(err);
+        }
+    }
+    if (attrib & DOS_ATTR_READONLY) {
+        struct stat st;
+        if (fstat(fd, &st) == 0 && fchmod(fd, st.st_mode & ~mode_t(0222)) != 0) {
+            int err = errno;
+            close(fd);
+            if (created) unlink(r.host.c_str());
+            return doshost::DosCodeFromErrno(err);
+        }
+    }
+    return NewHandle(fd, true, handle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+// ---------------------------------------------------------------------------------------------
+
+void FillFind(DosFindData* find, const doshost::HostEntry& e, const std::string& name) {
+    find->Attrib = e.attrib;
+    find->Time = e.time;
+    find->Date = e.date;
+    find->Size = e.isDir ? 0 : e.size;
+    std::snprintf(find->Name, sizeof find->Name, "%s", name.c_str());
+    find->IsLink = e.isLink ? 1 : 0;
+}
+
+bool MaskAdmits(uint8_t attrib, uint16_t mask) {
+    return (attrib & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY) & ~mask) == 0;
+}
+
+// Gives the next entry of search s, or 18 (and frees the slot) when there is none.
+int Advance(Search& s, DosFindData* find) {
+    while (s.dotsLeft > 0) {
+        const char* name = s.dotsLeft == 2 ? "." : "..";
+        --s.dotsLeft;
+        doshost::HostEntry e;
+        std::string path = s.dirHost + (name[1] ? "/.." : "");
+        if (doshost::StatHostEntry(path, false, &e) != 0 || !e.isDir) continue;
+        e.attrib &= DOS_ATTR_DIRECTORY | DOS_ATTR_READONLY;
+        FillFind(find, e, name);
+        find->IsLink = 0;
+        return 0;
+    }
+    while (s.next < s.entries.size()) {
+        const dosnames::FolderEntry& fe = s.folder->names.Entry(s.entries[s.next++]);
+        if (fe.alias.empty()) continue;
+        if (!s.all) {
+            char name[11];
+            dosnames::ShortNameToFcb(fe.alias, name);
+            if (!dosnames::FcbMatch(s.fcb, name)) continue;
+        }
+        std::string path = Join(s.dirHost, fe.host);
+        std::string alias = fe.alias; // the entry may move when the folder is read again
+        doshost::HostEntry e;
+        if (doshost::StatHostEntryAt(s.dirFd, fe.host.c_str(), path, &e) != 0)
+            continue; // gone since the search began
+        if (alias[0] == '.' || fe.host[0] == '.') e.attrib |= DOS_ATTR_HIDDEN;
+        if (!MaskAdmits(e.attrib, s.mask)) continue;
+        FillFind(find, e, alias);
+        return 0;
+    }
+    CloseSearch(s);
+    find->Search = 0;
+    return DOS_ERR_NO_MORE_FILES;
+}
+
+Search* NewSearch() {
+    Search* victim = &g.searches[0];
+    for (Search& s : g.searches) {
+        if (s.generation == 0) {
+            victim = &s;
+            break;
+        }
+        if (s.lastUse < victim->lastUse) victim = &s;
+    }
+    CloseSearch(*victim); // searches left open are recycled, the one unused longest first
+    victim->generation = g.nextGeneration++ & 0xFFFFFF;
+    if (victim->generation == 0) victim->generation = g.nextGeneration++ & 0xFFFFFF;
+    victim->lastUse = ++g.useClock;
+    return victim;
+}
+
+uint32_t SearchId(const Search& s) {
+    return (s.generation << 8) | uint32_t(&s - g.searches + 1);
+}
+
+Search* SearchOf(uint32_t id) {
+    uint32_t slot = id & 0xFF;
+    if (slot == 0 || slot > kSearchSlots) return nullptr;
+    Search& s = g.searches[slot - 1];
+    if (s.generation == 0 || s.generation != (id >> 8)) return nullptr;
+    return &s;
+}
+
+int FindLabel(const Resolved& dir, const std::string& pattern, DosFindData* find) {
+    const Drive& d = g.drives[dir.drive];
+    if (!dir.isRoot || d.label.empty()) return DOS_ERR_NO_MORE_FILES;
+    std::string name =
+        d.label.size() > 8 ? d.label.substr(0, 8) + "." + d.label.substr(8) : d.label;
+    char pat[11], fcb[11];
+    if (!dosnames::ParsePattern(pattern, pat)) return DOS_ERR_NO_MORE_FILES;
+    std::memset(fcb, ' ', 11);
+    std::memcpy(fcb, d.label.data(), d.label.size());
+    if (!dosnames::FcbMatch(pat, fcb)) return DOS_ERR_NO_MORE_FILES;
+    doshost::HostEntry e;
+    if (int err = doshost::StatHostEntry(d.root, false, &e)) return doshost::DosCodeFromErrno(err);
+    e.attrib = DOS_ATTR_VOLUME;
+    e.isDir = false;
+    e.isLink = false;
+    e.size = 0;
+    FillFind(find, e, name);
+    return 0;
+}
+
+int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
+    find->Search = 0;
+    int drive;
+    std::vector<std::string> comps;
+    if (int code = dosfiles::ParseDosPath(pattern, &drive, &comps)) return code;
+    if (comps.empty()) return DOS_ERR_PATH_NOT_FOUND; // a root has no entry of its own
+    std::string last = comps.back();
+    comps.pop_back();
+    Resolved dir;
+    if (int code = ResolveParsed(drive, comps, &dir))
+        return code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code;
+    doshost::HostEntry de;
+    if (!dir.isRoot && (StatResolved(dir, &de) != 0 || !de.isDir)) return DOS_ERR_PATH_NOT_FOUND;
+
+    if (mask == DOS_ATTR_VOLUME) // a mask of the volume bit alone asks for the label only
+        return FindLabel(dir, last, find);
+
+    Folder* f;
+    if (int err = GetFolder(dir.host, &f))
+        return err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
+                                               : doshost::DosCodeFromErrno(err);
+    if (!dosnames::HasWildcards(last)) {
+        // One name: looked up directly, and the search ends with it.
+        std::string shortName;
+        if (!dosnames::ToShortName(last, &shortName)) return DOS_ERR_FILE_NOT_FOUND;
+        int index = f->names.FindShort(shortName);
+        if (index < 0) return DOS_ERR_FILE_NOT_FOUND;
+        Resolved r;
+        r.host = Join(dir.host, f->names.Entry(index).host);
+        doshost::HostEntry e;
+        if (int code = StatResolved(r, &e))
+            return code == DOS_ERR_PATH_NOT_FOUND ? DOS_ERR_FILE_NOT_FOUND : code;
+        if (!MaskAdmits(e.attrib, mask)) return DOS_ERR_FILE_NOT_FOUND;
+        FillFind(find, e, shortName);
+        return 0;
+    }
+    char fcb[11];
+    if (!dosnames::ParsePattern(last, fcb)) return DOS_ERR_NO_MORE_FILES;
+    int fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return doshost::DosCodeFromErrno(errno);
+    Search* s = NewSearch();
+    s->dirFd = fd;
+    s->dirHost = dir.host;
+    s->folder = f;
+    s->entries = f->names.Present();
+    s->mask = mask;
+    std::memcpy(s->fcb, fcb, 11);
+    s->all = std::all_of(fcb, fcb + 11, [](char c) { return c == '?'; });
+    // A subdirectory also lists "." and ".." to a pattern that takes any name.
+    s->dotsLeft =
+        (!dir.isRoot && (mask & DOS_ATTR_DIRECTORY) && std::memcmp(fcb, "????????", 8) == 0) ? 2
+                                                                                             : 0;
+    find->Search = SearchId(*s);
+    return Advance(*s, find);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Paths (internal interface)
+// ---------------------------------------------------------------------------------------------
+
+namespace dosfiles {
+
+int ParseDosPath(const char* text, int* drive, std::vector<std::string>* components) {
+    EnsureStarted();
+    size_t len = std::strlen(text);
+    if (len > kMaxPath) return DOS_ERR_PATH_NOT_FOUND;
+    const char* p = text;
+    int index = g.current;
+    if (len >= 2 && p[1] == ':') {
+        char c = p[0];
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        if (c < 'A' || c > 'Z') return DOS_ERR_INVALID_DRIVE;
+        index = c - 'A';
+        p += 2;
+    }
+    if (!ValidDrive(index)) return DOS_ERR_INVALID_DRIVE;
+    std::vector<std::string> comps;
+    if (*p != '\\' && *p != '/') comps = g.drives[index].cwd;
+    while (*p) {
+        if (*p == '\\' || *p == '/') {
+            ++p;
+            continue;
+        }
+        const char* end = p;
+        while (*end && *end != '\\' && *end != '/')
+            ++end;
+        std::string comp(p, size_t(end - p));
+        p = end;
+        if (comp == ".") continue;
+        if (comp == "..") {
+            if (comps.empty()) return DOS_ERR_PATH_NOT_FOUND; // climbing above the root
+            comps.pop_back();
+            continue;
+        }
+        if (comp.find_first_not_of('.') == std::string::npos)
+            return DOS_ERR_PATH_NOT_FOUND; // "..." and longer are no names
+        comps.push_back(Upper(comp));
+    }
+    if (ComposeDosPath(index, comps).size() > kMaxPath) return DOS_ERR_PATH_NOT_FOUND;
+    *drive = index;
+    *components = std::move(comps);
+    return 0;
+}
+
+std::string ComposeDosPath(int drive, const std::vector<std::string>& components) {
+    std::string s(1, char('A' + drive));
+    s += ":\\";
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (i) s += '\\';
+        s += components[i];
+    }
+    return s;
+}
+
+int OpenSearches() {
+    int n = 0;
+    for (const Search& s : g.searches)
+        n += s.generation != 0;
+    return n;
+}
+
+int CachedFolders() {
+    return int(g.folders.size());
+}
+
+} // namespace dosfiles
+
+// ---------------------------------------------------------------------------------------------
+// Services
+// ---------------------------------------------------------------------------------------------
+
+int DosStartup() {
+    Start();
+    return 0;
+}
+
+int DosSetDrive(int drive) {
+    EnsureStarted();
+    if (!ValidDrive(drive - 1)) return Done(DOS_ERR_INVALID_DRIVE);
+    g.current = drive - 1;
+    FollowHostDirectory();
+    return 0;
+}
+
+int DosGetDrive() {
+    EnsureStarted();
+    return g.current + 1;
+}
+
+int DosGetCurDir(int drive, char* out, size_t size) {
+    EnsureStarted();
+    int index = DriveIndex(drive);
+    if (index < 0) return Done(DOS_ERR_INVALID_DRIVE);
+    std::string s = dosfiles::ComposeDosPath(index, g.drives[index].cwd);
+    if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
+    std::memcpy(out, s.c_str(), s.size() + 1);
+    return 0;
+}
+
+int DosChDir(const char* path) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    doshost::HostEntry e;
+    if (StatResolved(r, &e) != 0 || !e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
+    Drive& d = g.drives[r.drive];
+    d.cwd = r.comps;
+    d.cwdHost = r.host;
+    if (r.drive == g.current) FollowHostDirectory();
+    return 0;
+}
+
+int DosDriveType(int drive) {
+    EnsureStarted();
+    if (drive < 1 || !ValidDrive(drive - 1)) return 0;
+    struct stat st;
+    if (stat(g.drives[drive - 1].root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
+    return 3;
+}
+
+int DosMkDir(const char* path) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MayBeNew, &r))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (r.exists) return Done(DOS_ERR_ACCESS_DENIED);
+    if (int code = PrepareNewName(r)) return Done(code);
+    if (mkdir(r.host.c_str(), 0777) != 0) return Done(doshost::DosCodeFromErrno(errno));
+    MarkDirty(r.parent);
+    return 0;
+}
+
+int DosRmDir(const char* path) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
+    struct stat own;
+    if (lstat(r.host.c_str(), &own) != 0) return Done(DOS_ERR_PATH_NOT_FOUND);
+    doshost::HostEntry e;
+    if (int code = StatResolved(r, &e)) return Done(code);
+    if (!e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
+    if (S_ISLNK(own.st_mode)) {
+        // A link shown as a directory: only the link goes, never what it points to.
+        if (unlink(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
+        MarkDirty(r.parent);
+        return 0;
+    }
+    // Linux lets a directory in use be removed; DOS refuses the current directory of a drive.
+    for (const Drive& d : g.drives)
+        if (d.mapped && SameInode(d.cwdHost, e.dev, e.ino)) return Done(DOS_ERR_CURRENT_DIR);
+    if (e.attrib & DOS_ATTR_READONLY) return Done(DOS_ERR_ACCESS_DENIED);
+    if (rmdir(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
+    MarkDirty(r.parent);
+    g.folders.erase({e.dev, e.ino});
+    return 0;
+}
+
+int DosDelete(const char* path) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
+    if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
+    doshost::HostEntry e;
+    if (int code = StatResolved(r, &e)) return Done(code);
+    // DOS refuses to delete a read-only file; root would not be stopped by the permission.
+    if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return Done(DOS_ERR_ACCESS_DENIED);
+    if (unlink(r.host.c_str()) != 0) // a link: the link itself
+        return Done(doshost::DosCodeFromErrno(errno));
+    MarkDirty(r.parent);
+    return 0;
+}
+
+int DosRename(const char* oldPath, const char* newPath) {
+    int newDrive;
+    std::vector<std::string> newComps;
+    Resolved from;
+    if (int code = Resolve(oldPath, Last::MustExist, &from)) return Done(code);
+    if (int code = dosfiles::ParseDosPath(newPath, &newDrive, &newComps)) return Done(code);
+    // DOS keeps a rename on one drive letter, even where two letters share a file system.
+    if (newDrive != from.drive) return Done(DOS_ERR_NOT_SAME_DEVICE);
+    if (from.isRoot || newComps.empty()) return Done(DOS_ERR_ACCESS_DENIED);
+    Resolved to;
+    if (int code = ResolveParsed(newDrive, newComps, &to))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (to.exists) return Done(DOS_ERR_ACCESS_DENIED);
+    doshost::HostEntry e;
+    if (int code = StatResolved(from, &e)) return Done(code);
+    struct stat own;
+    bool isLink = lstat(from.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    // A directory is renamed in its own parent only, as DOS does.
+    if (e.isDir && from.parentHost != to.parentHost) return Done(DOS_ERR_ACCESS_DENIED);
+    if (int code = PrepareNewName(to)) return Done(code);
+    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+            return Done(doshost::DosCodeFromErrno(err));
+        // A file system without the no-replace rename: a file gets a second name and loses its
+        // first (link fails rather than replace); a directory is checked just before.
+        if (!e.isDir || isLink) {
+            if (link(from.host.c_str(), to.host.c_str()) == 0) {
+                unlink(from.host.c_str());
+            } else if (errno == EEXIST) {
+                return Done(DOS_ERR_ACCESS_DENIED);
+            } else {
+                struct stat st;
+                if (lstat(to.host.c_str(), &st) == 0) return Done(DOS_ERR_ACCESS_DENIED);
+                if (rename(from.host.c_str(), to.host.c_str()) != 0)
+                    return Done(doshost::DosCodeFromErrno(errno));
+            }
+        } else {
+            struct stat st;
+            if (lstat(to.host.c_str(), &st) == 0) return Done(DOS_ERR_ACCESS_DENIED);
+            if (rename(from.host.c_str(), to.host.c_str()) != 0)
+                return Done(doshost::DosCodeFromErrno(errno));
+        }
+    }
+    MarkDirty(from.parent);
+    MarkDirty(to.parent);
+    if (e.isDir && !isLink) {
+        // Current directories at or below the renamed one follow it.
+        for (Drive& d : g.drives) {
+            if (!d.mapped || d.cwd.size() < from.comps.size()) continue;
+            if (!std::equal(from.comps.begin(), from.comps.end(), d.cwd.begin()) ||
+                d.cwdHost.compare(0, from.host.size(), from.host) != 0)
+                continue;
+            d.cwd[from.comps.size() - 1] = to.name;
+            d.cwdHost = to.host + d.cwdHost.substr(from.host.size());
+        }
+    }
+    return 0;
+}
+
+int DosGetAttr(const char* path, uint16_t* attrib) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
+    if (r.isRoot) return Done(DOS_ERR_PATH_NOT_FOUND); // a root has no entry of its own
+    doshost::HostEntry e;
+    if (int code = StatResolved(r, &e)) return Done(code);
+    *attrib = e.attrib;
+    return 0;
+}
+
+int DosSetAttr(const char* path, uint16_t attrib) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
+    if (r.isRoot) return Done(DOS_ERR_PATH_NOT_FOUND);
+    doshost::HostEntry e;
+    if (int code = StatResolved(r, &e)) return Done(code);
+    if ((attrib & ~0x3F) || (attrib & DOS_ATTR_VOLUME) ||
+        ((attrib & DOS_ATTR_DIRECTORY) && !e.isDir))
+        return Done(DOS_ERR_ACCESS_DENIED);
+    const unsigned kStored = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE;
+    const char* host = r.host.c_str();
+    int stored = doshost::ReadDosAttrib(host);
+    unsigned dotHidden = IsDotName(r.host) ? DOS_ATTR_HIDDEN : 0;
+    unsigned before = stored >= 0 ? unsigned(stored) : (e.isDir ? 0u : DOS_ATTR_ARCHIVE);
+    unsigned after = attrib & kStored;
+    bool writeXattr = (before | dotHidden) != (after | dotHidden);
+    bool wasReadOnly = e.attrib & DOS_ATTR_READONLY;
+    bool readOnly = attrib & DOS_ATTR_READONLY;
+    mode_t mode = e.mode & 07777;
+    mode_t writable = mode | S_IWUSR;
+    mode_t readonlyMode = mode & ~mode_t(0222);
+
+    // The extended attribute needs write permission (for all but root): it is written while the
+    // file is writable, and the read-only bit taken away only after it; any failure puts the
+    // permission back, so nothing is left half done.
+    if (writeXattr) {
+        if (wasReadOnly && chmod(host, writable) != 0)
+            return Done(doshost::DosCodeFromErrno(errno));
+        if (int err = doshost::WriteDosAttrib(host, after)) {
+            if (wasReadOnly) chmod(host, mode);
+            return Done(doshost::DosCodeFromErrno(err));
+        }
+    }
+    mode_t target = readOnly ? readonlyMode : (wasReadOnly ? writable : mode);
+    if ((writeXattr && wasReadOnly) || target != mode) {
+        if (chmod(host, target) != 0) {
+            int err = errno;
+            if (writeXattr) doshost::WriteDosAttrib(host, before);
+            chmod(host, mode);
+            return Done(doshost::DosCodeFromErrno(err));
+        }
+    }
+    return 0;
+}
+
+int DosGetFreeSpace(int drive, DosFreeSpace* out) {
+    EnsureStarted();
+    int index = DriveIndex(drive);
+    if (index < 0) return Done(DOS_ERR_INVALID_DRIVE);
+    struct statvfs vfs;
+    if (statvfs(g.drives[index].root.c_str(), &vfs) != 0)
+        return Done(errno == ENOENT ? DOS_ERR_NOT_READY : doshost::DosCodeFromErrno(errno));
+    uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    *out =
+        doshost::FreeSpaceFromBytes(uint64_t(vfs.f_bavail) * unit, uint64_t(vfs.f_blocks) * unit);
+    return 0;
+}
+
+int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find) {
+    return Done(FindFirst(pattern, attrMask, find));
+}
+
+int DosFindNext(DosFindData* find) {
+    EnsureStarted();
+    Search* s = SearchOf(find->Search);
+    if (!s) {
+        find->Search = 0;
+        return Done(DOS_ERR_NO_MORE_FILES);
+    }
+    s->lastUse = ++g.useClock;
+    return Done(Advance(*s, find));
+}
+
+void DosFindClose(DosFindData* find) {
+    EnsureStarted();
+    if (Search* s = SearchOf(find->Search)) CloseSearch(*s);
+    find->Search = 0;
+}
+
+int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
+    int access = mode & 7;
+    if (access > DOS_OPEN_READWRITE) return Done(DOS_ERR_INVALID_ACCESS);
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
+    if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
+    doshost::HostEntry e;
+    if (int code = StatResolved(r, &e)) return Done(code);
+    if (e.isDir) return Done(DOS_ERR_ACCESS_DENIED);
+    // A file DOS sizes cannot hold is never opened, so no copy of it can be partial.
+    if (e.tooBig) return Done(DOS_ERR_ACCESS_DENIED);
+    if (access != DOS_OPEN_READ && (e.attrib & DOS_ATTR_READONLY))
+        return Done(DOS_ERR_ACCESS_DENIED);
+    int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
+    int fd = open(r.host.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return Done(doshost::DosCodeFromErrno(errno));
+    return Done(NewHandle(fd, access != DOS_OPEN_READ, handle));
+}
+
+int DosCreate(const char* path, uint16_t attrib, uint16_t* handle) {
+    return Done(CreateFile(path, attrib, false, handle));
+}
+
+int DosCreateNew(const char* path, uint16_t attrib, uint16_t* handle) {
+    return Done(CreateFile(path, attrib, true, handle));
+}
+
+int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done) {
+    EnsureStarted();
+    *done = 0;
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    char* p = static_cast<char*>(buffer);
+    while (*done < count) {
+        ssize_t n = read(h->fd, p + *done, count - *done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Done(doshost::DosCodeFromErrno(errno));
+        if (n == 0) break;
+        *done += uint32_t(n);
+    }
+    return 0;
+}
+
+int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done) {
+    EnsureStarted();
+    *done = 0;
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    if (!h->canWrite) return Done(DOS_ERR_ACCESS_DENIED);
+    off_t at = lseek(h->fd, 0, SEEK_CUR);
+    uint64_t room = at < 0 || uint64_t(at) >= kMaxFileSize ? 0 : kMaxFileSize - uint64_t(at);
+    uint32_t want = uint32_t(std::min<uint64_t>(count, room));
+    const char* p = static_cast<const char*>(buffer);
+    while (*done < want) {
+        ssize_t n = write(h->fd, p + *done, want - *done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)
+                break; // as DOS reports a full disk: success with a short count
+            return Done(doshost::DosCodeFromErrno(errno));
+        }
+        if (n == 0) break;
+        *done += uint32_t(n);
+    }
+    return 0;
+}
+
+int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
+    EnsureStarted();
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    int whence = origin == DOS_SEEK_SET   ? SEEK_SET
+                 : origin == DOS_SEEK_CUR ? SEEK_CUR
+                 : origin == DOS_SEEK_END ? SEEK_END
+                                          : -1;
+    if (whence < 0) return Done(DOS_ERR_FUNCTION);
+    off_t at = lseek(h->fd, off_t(offset), whence);
+    if (at < 0) return Done(errno == EINVAL ? DOS_ERR_FUNCTION : doshost::DosCodeFromErrno(errno));
+    if (uint64_t(at) > kMaxFileSize) return Done(DOS_ERR_FUNCTION);
+    *position = uint32_t(at);
+    return 0;
+}
+
+int DosClose(uint16_t handle) {
+    EnsureStarted();
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    int rc = close(h->fd);
+    int err = errno;
+    *h = Handle{};
+    if (rc != 0 && err != EINTR)
+        return Done(doshost::DosCodeFromErrno(err)); // a delayed write error
+    return 0;
+}
+
+uint16_t DosExtendedError() {
+    EnsureStarted();
+    return g.lastError;
+}
+
+int DosFullPath(const char* text, char* out, size_t size) {
+    int drive;
+    std::vector<std::string> comps;
+    if (int code = dosfiles::ParseDosPath(text, &drive, &comps)) return Done(code);
+    std::string s = dosfiles::ComposeDosPath(drive, comps);
+    if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
+    std::memcpy(out, s.c_str(), s.size() + 1);
+    return 0;
+}
+
+int DosHostPath(const char* path, char* out, size_t size) {
+    Resolved r;
+    if (int code = Resolve(path, Last::MayBeNew, &r))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (!out || r.host.size() >= size) return Done(DOS_ERR_INVALID_DATA);
+    std::memcpy(out, r.host.c_str(), r.host.size() + 1);
+    return 0;
+}
+
+int DosPathFromHost(const char* hostPath, char* out, size_t size) {
+    EnsureStarted();
+    if (!hostPath || hostPath[0] != '/') return Done(DOS_ERR_PATH_NOT_FOUND);
+    std::string host = NormalizeHost(hostPath);
+    int drive = DriveOfHost(host);
+    std::vector<std::string> comps;
+    if (drive < 0 || !HostToComponents(g.drives[drive], host, &comps))
+        return Done(DOS_ERR_PATH_NOT_FOUND);
+    std::string s = dosfiles::ComposeDosPath(drive, comps);
+    if (s.size() > kMaxPath) return Done(DOS_ERR_PATH_NOT_FOUND);
+    if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
+    std::memcpy(out, s.c_str(), s.size() + 1);
+    return 0;
+}

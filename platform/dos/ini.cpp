@@ -1,0 +1,61 @@
+// The small INI reader of the drive table.
+#include "dos_ini.h"
+
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+std::vector<IniSection> IniParse(const std::string& text) {
+    std::vector<IniSection> out;
+    std::istringstream in(text);
+    std::string line;
+    IniSection* current = nullptr;
+    while (std::getline(in, line)) {
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t[0] == '[') {
+            size_t close = t.find(']');
+            if (close == std::string::npos) {
+                current = nullptr; // a broken header: skip what follows until the next one
+                continue;
+            }
+            out.push_back({Trim(t.substr(1, close - 1)), {}});
+            current = &out.back();
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (!current || eq == std::string::npos || eq == 0) continue;
+        current->entries.emplace_back(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)));
+    }
+    return out;
+}
+
+std::vector<IniSection> IniReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {};
+    std::ostringstream s;
+    s << f.rdbuf();
+    return IniParse(s.str());
+}
+
+const std::string* IniFind(const std::vector<IniSection>& ini, const std::string& section,
+                           const std::string& key) {
+    const std::string* found = nullptr;
+    for (const IniSection& s : ini) {
+        if (strcasecmp(s.name.c_str(), section.c_str()) != 0) continue;
+        for (const auto& [k, v] : s.entries)
+            if (strcasecmp(k.c_str(), key.c_str()) == 0) found = &v;
+    }
+    return found;
+}
