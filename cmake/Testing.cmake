@@ -15,8 +15,10 @@ set(SUITE_TEST_ENV
     "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 
-# suite_gtest(NAME LABEL label SOURCES ... LIBS ... [TIMEOUT s])
-# One GoogleTest binary; each TEST becomes its own CTest test with the given label.
+# suite_gtest(NAME LABEL label SOURCES ... LIBS ... [ENV NAME=VALUE ...] [TIMEOUT s])
+# One GoogleTest binary; each TEST becomes its own CTest test with the given label. The test
+# environment (SUITE_TEST_ENV, then ENV) is compiled into the binary's main(), so it holds when
+# the binary is started by hand too.
 function(suite_gtest name)
     cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT A_LABEL)
@@ -25,13 +27,15 @@ function(suite_gtest name)
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 120)
     endif()
-    add_executable(${name} ${A_SOURCES})
+    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/suite_gtest_main.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+    set(env ${SUITE_TEST_ENV} ${A_ENV})
+    string(REPLACE ";" "\\037" env_text "${env}")
+    target_compile_definitions(${name} PRIVATE "SUITE_TEST_ENVIRONMENT=\"${env_text}\"")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
-                   ENVIRONMENT "${SUITE_TEST_ENV};${A_ENV}")
+        PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 # suite_script_test(NAME LABEL label COMMAND cmd args... [TIMEOUT s] [DEPENDS targets...])
