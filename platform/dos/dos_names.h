@@ -68,6 +68,14 @@ public:
     // Frees a short name kept for an entry that is gone, so that a new entry can have it.
     void Release(std::string_view upperName);
 
+    // Changes the layer made itself, recorded without reading the folder again: an entry made
+    // under host name with the short name it was asked for (free: see Release), and an entry
+    // that is gone (its short name stays kept for it).
+    // AddOwn answers false when the short name was not free after all (the folder must then be
+    // read again).
+    bool AddOwn(const std::string& host, const std::string& shortName, uint8_t type);
+    void MarkGone(const std::string& host);
+
     const FolderEntry& Entry(int index) const { return entries_[index]; }
     // Present entries in byte-sorted order of their host names.
     const std::vector<int>& Present() const { return present_; }
@@ -78,6 +86,9 @@ private:
     std::unordered_map<std::string, int> byShort_;
     std::unordered_map<std::string, unsigned> nextTail_; // basis[:6] "." ext -> next ~N to try
     std::vector<int> present_;
+
+    // Where host would stand in present_.
+    std::vector<int>::iterator PresentPosition(const std::string& host);
 };
 
 } // namespace dosnames

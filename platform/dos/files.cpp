@@ -60,10 +60,11 @@ struct Drive {
 
 struct Folder {
     FolderNames names;
-    struct statx_timestamp mtime {};
-    struct statx_timestamp btime {};
-    time_t scannedAt = 0;
-    bool dirty = true;
+    struct statx_timestamp mtime {}; // of the folder when its names were last brought up to date
+    struct statx_timestamp btime {}; // birth time: tells a new folder that reuses an inode
+    struct timespec scanned {};      // when the folder was last read in full
+    bool ownChange = false;          // mtime comes from a change the layer made itself
+    bool dirty = true;               // must be read again before use
 };
 
 struct Search {
@@ -139,10 +140,46 @@ bool SameTime(const statx_timestamp& a, const statx_timestamp& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The names of a host folder, read again when it may have changed: when the layer changed it,
-// when its modification time moved, or while that time lies so close to the last reading that
-// a change in the same clock tick could have been missed.
-int GetFolder(const std::string& dir, Folder** out) {
+// Searches over a folder whose names are dropped end with it.
+void ForgetSearchesOf(const Folder* f) {
+    for (Search& s : g.searches)
+        if (s.generation != 0 && s.folder == f) CloseSearch(s);
+}
+
+bool Older(const struct timespec& t, const struct timespec& now, long ms) {
+    int64_t dt = (int64_t(now.tv_sec) - t.tv_sec) * 1000 + (now.tv_nsec - t.tv_nsec) / 1000000;
+    return dt > ms;
+}
+
+// A folder's modification time lies so close to its last full reading that a change made in
+// the same clock tick, after the reading, would have left the time as it was.
+bool Racy(const Folder& f) {
+    return f.mtime.tv_sec + 2 >= f.scanned.tv_sec;
+}
+
+int ScanFolder(const std::string& dir, Folder* f, const statx_timestamp& mtime) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return errno;
+    std::vector<std::pair<std::string, uint8_t>> listing;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        listing.emplace_back(e->d_name, e->d_type);
+    }
+    closedir(d);
+    f->names.Update(std::move(listing));
+    f->mtime = mtime;
+    clock_gettime(CLOCK_REALTIME, &f->scanned);
+    f->ownChange = false;
+    f->dirty = false;
+    return 0;
+}
+
+enum class Use { Lookup, Listing };
+
+// The names of a host folder, read again when it may have changed: when its modification time
+// moved, and for a listing also while that time is racy. A lookup that misses in a racy folder
+// reads it again through LookupShort.
+int GetFolder(const std::string& dir, Folder** out, Use use = Use::Lookup) {
     struct statx sx;
     if (statx(AT_FDCWD, dir.c_str(), 0, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) !=
         0)
@@ -151,30 +188,73 @@ int GetFolder(const std::string& dir, Folder** out) {
     std::unique_ptr<Folder>& f =
         g.folders[{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}];
     statx_timestamp btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : statx_timestamp{};
-    if (f && !SameTime(f->btime, btime)) f.reset(); // the inode number was given to a new folder
-    if (!f) f = std::make_unique<Folder>();
-    bool racy = sx.stx_mtime.tv_sec + 2 >= f->scannedAt;
-    if (f->dirty || racy || !SameTime(f->mtime, sx.stx_mtime)) {
-        DIR* d = opendir(dir.c_str());
-        if (!d) return errno;
-        std::vector<std::pair<std::string, uint8_t>> listing;
-        while (dirent* e = readdir(d)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-            listing.emplace_back(e->d_name, e->d_type);
-        }
-        closedir(d);
-        f->names.Update(std::move(listing));
-        f->mtime = sx.stx_mtime;
+    if (f && !SameTime(f->btime, btime)) {
+        ForgetSearchesOf(f.get());
+        f.reset(); // the inode number was given to a new folder
+    }
+    if (!f) {
+        f = std::make_unique<Folder>();
         f->btime = btime;
-        f->scannedAt = time(nullptr);
-        f->dirty = false;
+    }
+    if (f->dirty || !SameTime(f->mtime, sx.stx_mtime) || (use == Use::Listing && Racy(*f))) {
+        if (int err = ScanFolder(dir, f.get(), sx.stx_mtime)) return err;
     }
     *out = f.get();
     return 0;
 }
 
-void MarkDirty(Folder* f) {
-    if (f) f->dirty = true;
+// The entry of a short name in folder f (at host folder dir), or -1. A miss in a racy folder
+// reads it again: at once when its last change was not the layer's own or when a host file of
+// that name (in either case) has appeared; otherwise at most every 20 ms, so that filling a
+// folder through the layer does not read it again for every new name.
+int LookupShort(Folder* f, const std::string& dir, const std::string& name) {
+    int index = f->names.FindShort(name);
+    if (index >= 0 || !Racy(*f)) return index;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    bool again = !f->ownChange || Older(f->scanned, now, 20);
+    if (!again) {
+        struct stat st;
+        std::string lower = Lower(name);
+        again = (lstat(Join(dir, lower).c_str(), &st) == 0 && f->names.FindHost(lower) < 0) ||
+                (lstat(Join(dir, name).c_str(), &st) == 0 && f->names.FindHost(name) < 0);
+    }
+    if (!again) return -1;
+    struct statx sx;
+    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0 ||
+        ScanFolder(dir, f, sx.stx_mtime) != 0)
+        return -1;
+    return f->names.FindShort(name);
+}
+
+// After a change the layer made in folder f: its names are up to date, and so is the time.
+void Adopt(Folder* f, const std::string& dir) {
+    struct statx sx;
+    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0) {
+        f->dirty = true;
+        return;
+    }
+    f->mtime = sx.stx_mtime;
+    f->ownChange = true;
+}
+
+void OwnAdded(Folder* f, const std::string& dir, const std::string& hostName,
+              const std::string& shortName, uint8_t type) {
+    if (!f) return;
+    if (!f->names.AddOwn(hostName, shortName, type))
+        f->dirty = true;
+    else
+        Adopt(f, dir);
+}
+
+void OwnRemoved(Folder* f, const std::string& dir, const std::string& hostName) {
+    if (!f) return;
+    f->names.MarkGone(hostName);
+    Adopt(f, dir);
+}
+
+std::string BaseName(const std::string& host) {
+    return host.substr(host.rfind('/') + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +279,7 @@ bool HostToComponents(const Drive& d, const std::string& host, std::vector<std::
         pos = end;
         if (name == ".") continue;
         Folder* f;
-        if (name == ".." || GetFolder(dir, &f) != 0) return false;
+        if (name == ".." || GetFolder(dir, &f, Use::Listing) != 0) return false;
         int index = f->names.FindHost(name);
         if (index < 0 || f->names.Entry(index).alias.empty()) return false;
         out->push_back(f->names.Entry(index).alias);
@@ -353,7 +433,7 @@ int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
         bool last = i + 1 == r->comps.size();
         if (!dosnames::ToShortName(comp, &shortName) || shortName != comp)
             return last ? DOS_ERR_FILE_NOT_FOUND : DOS_ERR_PATH_NOT_FOUND;
-        int index = f->names.FindShort(comp);
+        int index = LookupShort(f, dir, comp);
         if (last) {
             r->parent = f;
             r->parentHost = dir;
@@ -473,12 +553,13 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
     if (fd < 0)
         return (errno == EEXIST && mustBeNew) ? DOS_ERR_FILE_EXISTS
                                               : doshost::DosCodeFromErrno(errno);
-    MarkDirty(r.parent);
+    if (created) OwnAdded(r.parent, r.parentHost, BaseName(r.host), r.name, DT_REG);
     unsigned hsa = attrib & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
     if (hsa) {
         if (int err = doshost::WriteDosAttrib(r.host.c_str(), hsa | DOS_ATTR_ARCHIVE)) {
             close(fd);
-            if (created) unlink(r.host.c_str());
+            if (created && unlink(r.host.c_str()) == 0)
+                OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
             return doshost::DosCodeFromErrno(err);
         }
     }
@@ -487,7 +568,8 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
         if (fstat(fd, &st) == 0 && fchmod(fd, st.st_mode & ~mode_t(0222)) != 0) {
             int err = errno;
             close(fd);
-            if (created) unlink(r.host.c_str());
+            if (created && unlink(r.host.c_str()) == 0)
+                OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
             return doshost::DosCodeFromErrno(err);
         }
     }
@@ -613,14 +695,15 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
         return FindLabel(dir, last, find);
 
     Folder* f;
-    if (int err = GetFolder(dir.host, &f))
+    bool wild = dosnames::HasWildcards(last);
+    if (int err = GetFolder(dir.host, &f, wild ? Use::Listing : Use::Lookup))
         return err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
                                                : doshost::DosCodeFromErrno(err);
-    if (!dosnames::HasWildcards(last)) {
+    if (!wild) {
         // One name: looked up directly, and the search ends with it.
         std::string shortName;
         if (!dosnames::ToShortName(last, &shortName)) return DOS_ERR_FILE_NOT_FOUND;
-        int index = f->names.FindShort(shortName);
+        int index = LookupShort(f, dir.host, shortName);
         if (index < 0) return DOS_ERR_FILE_NOT_FOUND;
         Resolved r;
         r.host = Join(dir.host, f->names.Entry(index).host);
@@ -693,6 +776,8 @@ int ParseDosPath(const char* text, int* drive, std::vector<std::string>* compone
         }
         if (comp.find_first_not_of('.') == std::string::npos)
             return DOS_ERR_PATH_NOT_FOUND; // "..." and longer are no names
+        while (comp.back() == '.')
+            comp.pop_back(); // "NAME." is NAME, as DOS reads it
         comps.push_back(Upper(comp));
     }
     if (ComposeDosPath(index, comps).size() > kMaxPath) return DOS_ERR_PATH_NOT_FOUND;
@@ -784,7 +869,7 @@ int DosMkDir(const char* path) {
     if (r.exists) return Done(DOS_ERR_ACCESS_DENIED);
     if (int code = PrepareNewName(r)) return Done(code);
     if (mkdir(r.host.c_str(), 0777) != 0) return Done(doshost::DosCodeFromErrno(errno));
-    MarkDirty(r.parent);
+    OwnAdded(r.parent, r.parentHost, BaseName(r.host), r.name, DT_DIR);
     return 0;
 }
 
@@ -801,7 +886,7 @@ int DosRmDir(const char* path) {
     if (S_ISLNK(own.st_mode)) {
         // A link shown as a directory: only the link goes, never what it points to.
         if (unlink(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
-        MarkDirty(r.parent);
+        OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
         return 0;
     }
     // Linux lets a directory in use be removed; DOS refuses the current directory of a drive.
@@ -809,8 +894,12 @@ int DosRmDir(const char* path) {
         if (d.mapped && SameInode(d.cwdHost, e.dev, e.ino)) return Done(DOS_ERR_CURRENT_DIR);
     if (e.attrib & DOS_ATTR_READONLY) return Done(DOS_ERR_ACCESS_DENIED);
     if (rmdir(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
-    MarkDirty(r.parent);
-    g.folders.erase({e.dev, e.ino});
+    OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
+    auto gone = g.folders.find({e.dev, e.ino});
+    if (gone != g.folders.end()) {
+        ForgetSearchesOf(gone->second.get());
+        g.folders.erase(gone);
+    }
     return 0;
 }
 
@@ -824,7 +913,7 @@ int DosDelete(const char* path) {
     if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return Done(DOS_ERR_ACCESS_DENIED);
     if (unlink(r.host.c_str()) != 0) // a link: the link itself
         return Done(doshost::DosCodeFromErrno(errno));
-    MarkDirty(r.parent);
+    OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
     return 0;
 }
 
@@ -872,8 +961,11 @@ int DosRename(const char* oldPath, const char* newPath) {
                 return Done(doshost::DosCodeFromErrno(errno));
         }
     }
-    MarkDirty(from.parent);
-    MarkDirty(to.parent);
+    OwnRemoved(from.parent, from.parentHost, BaseName(from.host));
+    OwnAdded(to.parent, to.parentHost, BaseName(to.host), to.name,
+             isLink    ? DT_LNK
+             : e.isDir ? DT_DIR
+                       : DT_REG);
     if (e.isDir && !isLink) {
         // Current directories at or below the renamed one follow it.
         for (Drive& d : g.drives) {

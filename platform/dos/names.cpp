@@ -210,6 +210,46 @@ void FolderNames::Release(std::string_view upperName) {
     byShort_.erase(it);
 }
 
+std::vector<int>::iterator FolderNames::PresentPosition(const std::string& host) {
+    return std::lower_bound(present_.begin(), present_.end(), host,
+                            [this](int i, const std::string& h) { return entries_[i].host < h; });
+}
+
+bool FolderNames::AddOwn(const std::string& host, const std::string& shortName, uint8_t type) {
+    auto it = byHost_.find(host);
+    int index;
+    if (it == byHost_.end()) {
+        index = static_cast<int>(entries_.size());
+        entries_.push_back({host, "", type, false});
+        byHost_.emplace(host, index);
+    } else {
+        index = it->second;
+    }
+    FolderEntry& e = entries_[index];
+    if (!e.alias.empty() && e.alias != shortName) {
+        auto own = byShort_.find(e.alias);
+        if (own != byShort_.end() && own->second == index) byShort_.erase(own);
+    }
+    auto taken = byShort_.find(shortName);
+    if (taken != byShort_.end() && taken->second != index) return false;
+    e.alias = shortName;
+    e.type = type;
+    byShort_[shortName] = index;
+    if (!e.present) {
+        e.present = true;
+        present_.insert(PresentPosition(host), index);
+    }
+    return true;
+}
+
+void FolderNames::MarkGone(const std::string& host) {
+    auto it = byHost_.find(host);
+    if (it == byHost_.end() || !entries_[it->second].present) return;
+    entries_[it->second].present = false;
+    auto pos = PresentPosition(host);
+    if (pos != present_.end() && *pos == it->second) present_.erase(pos);
+}
+
 bool FolderNames::ShortNameTaken(std::string_view upperName) const {
     return byShort_.count(std::string(upperName)) != 0;
 }

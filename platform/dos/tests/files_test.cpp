@@ -185,6 +185,7 @@ TEST_F(DosDrives, FullPaths) {
     } cases[] = {
         {"", 0, "D:\\A\\B"},
         {"x.txt", 0, "D:\\A\\B\\X.TXT"},
+        {"noext.", 0, "D:\\A\\B\\NOEXT"},
         {"..", 0, "D:\\A"},
         {"..\\..", 0, "D:\\"},
         {"..\\..\\..", DOS_ERR_PATH_NOT_FOUND, ""}, // climbing above the root
@@ -314,6 +315,35 @@ TEST_F(DosDrives, EntriesMadeThroughTheLayerAreLowerCase) {
     DosClose(h);
     EXPECT_STREQ(FindOne("TWIN.TXT").Name, "TWIN.TXT");
     EXPECT_TRUE(fs::exists(Host("d/twin.txt")));
+}
+
+TEST_F(DosDrives, OwnChangesAndOutsideChangesBothShow) {
+    // Many entries made through the layer, each looked up first as a copy does.
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "F" + std::to_string(i) + ".TXT";
+        DosFindData f{};
+        ASSERT_EQ(DosFindFirst(name.c_str(), 0x37, &f), DOS_ERR_FILE_NOT_FOUND) << name;
+        uint16_t h;
+        ASSERT_EQ(DosCreate(name.c_str(), 0, &h), 0) << name;
+        DosClose(h);
+    }
+    ASSERT_EQ(DosDelete("F7.TXT"), 0);
+    ASSERT_EQ(DosRename("F8.TXT", "G8.TXT"), 0);
+    // Made outside the layer just after its own change, in the same clock tick or not.
+    Touch("d/outside.txt", "o");
+    Touch("d/UPPER.TXT", "u");
+    EXPECT_EQ(ReadDos("OUTSIDE.TXT"), "o");
+    EXPECT_EQ(ReadDos("upper.txt"), "u");
+    Touch("d/Another Long Name.txt");
+    std::map<std::string, int> all = Find("*.*", 0x37);
+    EXPECT_EQ(all.size(), 300u - 1 + 3 + 1); // one deleted, three from outside, SUB
+    EXPECT_TRUE(all.count("ANOTHE~1.TXT"));
+    EXPECT_TRUE(all.count("G8.TXT"));
+    EXPECT_FALSE(all.count("F7.TXT"));
+    EXPECT_FALSE(all.count("F8.TXT"));
+    // Gone outside the layer.
+    fs::remove(Host("d/f9.txt"));
+    EXPECT_EQ(Find("*.*", 0x37).count("F9.TXT"), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------
