@@ -126,7 +126,8 @@ struct DosFindData {
 
 // Starts a search for pattern (a path whose last component may hold * and ?) with an attribute
 // mask: plain entries always; hidden, system and directory entries only when the mask holds
-// their bits; a mask of exactly 08h gives only the volume label. "." and ".." come first in a
+// their bits; a mask of exactly 08h gives only the volume label (of a root; no other mask
+// gives it). "." and ".." come first in a
 // subdirectory. 0 and the first entry, 18 when nothing matches, 2 for a name without wildcards
 // that does not exist, 3 when the directory does not exist.
 int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find);

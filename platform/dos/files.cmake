@@ -16,3 +16,7 @@ suite_gtest(dos_tests LABEL unit
 suite_fuzz(dos_path_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/path_fuzz.cpp
     LIBS dos)
+
+suite_fuzz(dos_names_fuzz
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/names_fuzz.cpp
+    LIBS dos)
