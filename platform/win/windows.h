@@ -177,6 +177,12 @@ struct TEXTMETRIC {
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0 // non-client mouse messages: hit code in wParam, screen point
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -210,6 +216,15 @@ struct TEXTMETRIC {
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
+
+// Hit codes of the non-client mouse messages
+#define HTERROR (-2)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTBORDER 18
 
 // WM_SIZE types
 #define SIZE_RESTORED 0
@@ -824,7 +839,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase); // NULL: the whole client area
 void ValidateRect(HWND hwnd, const RECT* rect);
-HDC GetDC(HWND hwnd); // NULL or the desktop: a context for measuring
+HDC GetDC(HWND hwnd);       // NULL or the desktop: a context for measuring
+HDC GetWindowDC(HWND hwnd); // the whole window, non-client area included; release with ReleaseDC
 int ReleaseDC(HWND hwnd, HDC hdc);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object); // answers the object it replaced
@@ -847,7 +863,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 DWORD MoveTo(HDC hdc, int x, int y);
 BOOL LineTo(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC hdc, int x, int y);
+COLORREF GetPixel(HDC hdc, int x, int y); // CLR_INVALID outside the clipping region
+#define CLR_INVALID 0xFFFFFFFF
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // Rectangles

@@ -1,0 +1,117 @@
+// The one seam between the Windows-style layer and the operating system: OS windows and their
+// pixels, input events, the system font, the clipboard, cursors and a short beep. Only the files
+// in this folder include SDL; the rest of the layer sees the plain types below. Everything here
+// runs on the thread that owns the windows, except Wake(), which any thread may call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace backend {
+
+using OsWindow = uint32_t; // 0 = none
+
+// An input or window event, already in the layer's terms (VK codes, window-relative pixels).
+struct Event {
+    enum class Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text, // characters typed (UTF-8 in text)
+        Close,
+        Moved,   // x, y: the new position of the content area on the screen
+        Resized, // x, y: the new size of the content area
+        Exposed,
+        FocusGained,
+        FocusLost,
+        Minimized,
+        Maximized,
+        Restored,
+        Wake, // a thread asked the loop to look at its queue
+        Quit, // the session asks the program to end
+    };
+    Type type = Type::Wake;
+    OsWindow window = 0;
+    int x = 0, y = 0;    // pointer position relative to the window (or position/size)
+    int button = 0;      // 1 left, 2 middle, 3 right
+    int wheel_y = 0;     // notches, positive away from the user
+    int vk = 0;          // virtual key code of a key event (0 for a key the layer does not know)
+    int scancode = 0;    // PC scan code of a key event, for lParam
+    bool repeat = false; // a key event repeated by the keyboard
+    bool shift = false, ctrl = false, alt = false; // modifiers at the time of the event
+    char text[32] = {};
+    uint32_t time_ms = 0;
+};
+
+bool Start(); // video and events, the font system; false if no video is available
+void Stop();
+bool IsHeadless(); // the dummy video driver: no window manager does anything for us
+
+// OS windows. Positions and sizes are those of the content area, in screen pixels.
+struct WindowOptions {
+    int x = 0, y = 0, width = 1, height = 1;
+    bool decorated = true; // the window manager's frame and title bar
+    bool resizable = true;
+    bool popup = false; // menus and drop-down lists: no frame, no task bar entry
+    const char* title = "";
+};
+OsWindow CreateOsWindow(const WindowOptions& options);
+void DestroyOsWindow(OsWindow window);
+void ShowOsWindow(OsWindow window, bool show);
+void RaiseOsWindow(OsWindow window);
+void SetOsWindowTitle(OsWindow window, const char* title);
+void MoveOsWindow(OsWindow window, int x, int y);
+void ResizeOsWindow(OsWindow window, int width, int height);
+void GetOsWindowPosition(OsWindow window, int* x, int* y);
+void MaximizeOsWindow(OsWindow window);
+void MinimizeOsWindow(OsWindow window);
+void RestoreOsWindow(OsWindow window);
+// Copies 0x00RRGGBB pixels (pitch in pixels) to the window and shows them.
+void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch);
+void ScreenSize(int* width, int* height);
+
+// Events. PollEvent answers false when none is waiting; WaitEvent blocks up to timeout_ms (-1:
+// without limit) until one is.
+bool PollEvent(Event* event);
+void WaitEvent(int timeout_ms);
+void Wake(); // thread-safe: makes a blocked WaitEvent return with a Wake event
+void CaptureMouse(bool capture);
+uint32_t Ticks(); // milliseconds since start, the clock of Event::time_ms
+
+// Test input: puts real events into the OS event queue, as the devices would.
+void PushMouseMotion(OsWindow window, int x, int y, bool left_down);
+void PushMouseButton(OsWindow window, int x, int y, int button, bool down);
+void PushMouseWheel(OsWindow window, int notches);
+void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt);
+void PushText(OsWindow window, const char* utf8);
+void PushWindowEvent(OsWindow window, Event::Type type); // Close, FocusGained, FocusLost...
+
+// The system font: one face at one size. Glyphs are coverage masks (0..255), one byte a pixel,
+// as tall as the font's height; text is in the layer's 8-bit character set (Latin-1).
+struct FontMetrics {
+    int height = 0, ascent = 0, descent = 0, line_skip = 0, average_width = 0, max_width = 0;
+};
+struct Glyph {
+    int width = 0, height = 0; // of the mask
+    int advance = 0;
+    const uint8_t* mask = nullptr;
+};
+bool OpenFont(const char* path, int size_px);
+FontMetrics GetFontMetrics();
+const Glyph& GetGlyph(uint8_t ch); // cached; valid until Stop()
+
+// Clipboard text (UTF-8).
+bool SetClipboardText(const std::string& text);
+std::string GetClipboardText();
+
+// Cursors.
+enum class Cursor { Arrow, IBeam, Wait, Cross, SizeWE, SizeNS };
+void SetCursorShape(Cursor cursor);
+
+// A short tone on the default audio device; silent where there is none.
+void Beep(int frequency_hz, int duration_ms);
+
+} // namespace backend

@@ -1,0 +1,557 @@
+// The backend over SDL2 and SDL2_ttf: OS windows, the event translation into backend::Event,
+// the system font's glyph cache, clipboard, cursors and the beep. The only SDL code of the layer.
+#include "backend/backend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace backend {
+namespace {
+
+struct KeyRow {
+    SDL_Keycode sdl;
+    int vk;
+    int scan; // PC scan code (set 1)
+};
+
+// SDL key codes to virtual keys and PC scan codes. Letters and digits are handled by rule.
+const KeyRow kKeys[] = {
+    {SDLK_BACKSPACE, 0x08, 0x0E},    {SDLK_TAB, 0x09, 0x0F},         {SDLK_RETURN, 0x0D, 0x1C},
+    {SDLK_KP_ENTER, 0x0D, 0x1C},     {SDLK_LSHIFT, 0x10, 0x2A},      {SDLK_RSHIFT, 0x10, 0x36},
+    {SDLK_LCTRL, 0x11, 0x1D},        {SDLK_RCTRL, 0x11, 0x1D},       {SDLK_LALT, 0x12, 0x38},
+    {SDLK_RALT, 0x12, 0x38},         {SDLK_PAUSE, 0x13, 0x45},       {SDLK_CAPSLOCK, 0x14, 0x3A},
+    {SDLK_ESCAPE, 0x1B, 0x01},       {SDLK_SPACE, 0x20, 0x39},       {SDLK_PAGEUP, 0x21, 0x49},
+    {SDLK_PAGEDOWN, 0x22, 0x51},     {SDLK_END, 0x23, 0x4F},         {SDLK_HOME, 0x24, 0x47},
+    {SDLK_LEFT, 0x25, 0x4B},         {SDLK_UP, 0x26, 0x48},          {SDLK_RIGHT, 0x27, 0x4D},
+    {SDLK_DOWN, 0x28, 0x50},         {SDLK_INSERT, 0x2D, 0x52},      {SDLK_DELETE, 0x2E, 0x53},
+    {SDLK_KP_0, 0x60, 0x52},         {SDLK_KP_1, 0x61, 0x4F},        {SDLK_KP_2, 0x62, 0x50},
+    {SDLK_KP_3, 0x63, 0x51},         {SDLK_KP_4, 0x64, 0x4B},        {SDLK_KP_5, 0x65, 0x4C},
+    {SDLK_KP_6, 0x66, 0x4D},         {SDLK_KP_7, 0x67, 0x47},        {SDLK_KP_8, 0x68, 0x48},
+    {SDLK_KP_9, 0x69, 0x49},         {SDLK_KP_MULTIPLY, 0x6A, 0x37}, {SDLK_KP_PLUS, 0x6B, 0x4E},
+    {SDLK_KP_MINUS, 0x6D, 0x4A},     {SDLK_KP_PERIOD, 0x6E, 0x53},   {SDLK_KP_DIVIDE, 0x6F, 0x35},
+    {SDLK_F1, 0x70, 0x3B},           {SDLK_F2, 0x71, 0x3C},          {SDLK_F3, 0x72, 0x3D},
+    {SDLK_F4, 0x73, 0x3E},           {SDLK_F5, 0x74, 0x3F},          {SDLK_F6, 0x75, 0x40},
+    {SDLK_F7, 0x76, 0x41},           {SDLK_F8, 0x77, 0x42},          {SDLK_F9, 0x78, 0x43},
+    {SDLK_F10, 0x79, 0x44},          {SDLK_F11, 0x7A, 0x57},         {SDLK_F12, 0x7B, 0x58},
+    {SDLK_SEMICOLON, 0xBA, 0x27},    {SDLK_EQUALS, 0xBB, 0x0D},      {SDLK_COMMA, 0xBC, 0x33},
+    {SDLK_MINUS, 0xBD, 0x0C},        {SDLK_PERIOD, 0xBE, 0x34},      {SDLK_SLASH, 0xBF, 0x35},
+    {SDLK_BACKQUOTE, 0xC0, 0x29},    {SDLK_LEFTBRACKET, 0xDB, 0x1A}, {SDLK_BACKSLASH, 0xDC, 0x2B},
+    {SDLK_RIGHTBRACKET, 0xDD, 0x1B}, {SDLK_QUOTE, 0xDE, 0x28},
+};
+
+// PC scan codes of the letters a..z and the digits 0..9.
+const int kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+const int kDigitScan[10] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
+
+void KeyToVk(SDL_Keycode key, int* vk, int* scan) {
+    *vk = 0;
+    *scan = 0;
+    if (key >= SDLK_a && key <= SDLK_z) {
+        *vk = 'A' + (key - SDLK_a);
+        *scan = kLetterScan[key - SDLK_a];
+        return;
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        *vk = '0' + (key - SDLK_0);
+        *scan = kDigitScan[key - SDLK_0];
+        return;
+    }
+    for (const KeyRow& row : kKeys) {
+        if (row.sdl == key) {
+            *vk = row.vk;
+            *scan = row.scan;
+            return;
+        }
+    }
+}
+
+SDL_Keycode VkToKey(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return SDLK_a + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return SDLK_0 + (vk - '0');
+    for (const KeyRow& row : kKeys) {
+        if (row.vk == vk) return row.sdl;
+    }
+    return SDLK_UNKNOWN;
+}
+
+struct GlyphCache {
+    bool loaded = false;
+    Glyph glyph;
+    std::vector<uint8_t> pixels;
+};
+
+struct State {
+    bool started = false;
+    bool headless = false;
+    uint32_t wake_event = 0;
+    TTF_Font* font = nullptr;
+    FontMetrics metrics;
+    std::array<GlyphCache, 256> glyphs;
+    std::array<SDL_Cursor*, 6> cursors{};
+    SDL_AudioDeviceID beep_device = 0;
+    bool audio_started = false;
+};
+
+State* g_state = nullptr;
+std::atomic<uint32_t> g_wake_event{0};
+
+SDL_Window* Find(OsWindow window) {
+    return window ? SDL_GetWindowFromID(window) : nullptr;
+}
+
+} // namespace
+
+bool Start() {
+    if (g_state) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (TTF_Init() != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    g_state = new State;
+    g_state->started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    g_state->headless =
+        driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    g_state->wake_event = SDL_RegisterEvents(1);
+    g_wake_event = g_state->wake_event;
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_StartTextInput();
+    return true;
+}
+
+void Stop() {
+    if (!g_state) return;
+    g_wake_event = 0;
+    for (SDL_Cursor* cursor : g_state->cursors) {
+        if (cursor) SDL_FreeCursor(cursor);
+    }
+    if (g_state->beep_device) SDL_CloseAudioDevice(g_state->beep_device);
+    if (g_state->audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (g_state->font) TTF_CloseFont(g_state->font);
+    delete g_state;
+    g_state = nullptr;
+    TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();
+}
+
+bool IsHeadless() {
+    return g_state && g_state->headless;
+}
+
+OsWindow CreateOsWindow(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!options.decorated) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.resizable && options.decorated) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
+    SDL_Window* w =
+        SDL_CreateWindow(options.title, options.x, options.y, std::max(1, options.width),
+                         std::max(1, options.height), flags);
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+void DestroyOsWindow(OsWindow window) {
+    if (SDL_Window* w = Find(window)) SDL_DestroyWindow(w);
+}
+
+void ShowOsWindow(OsWindow window, bool show) {
+    if (SDL_Window* w = Find(window)) {
+        if (show) {
+            SDL_ShowWindow(w);
+        } else {
+            SDL_HideWindow(w);
+        }
+    }
+}
+
+void RaiseOsWindow(OsWindow window) {
+    if (SDL_Window* w = Find(window)) SDL_RaiseWindow(w);
+}
+
+void SetOsWindowTitle(OsWindow window, const char* title) {
+    if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, title);
+}
+
+void MoveOsWindow(OsWindow window, int x, int y) {
+    if (SDL_Window* w = Find(window)) SDL_SetWindowPosition(w, x, y);
+}
+
+void ResizeOsWindow(OsWindow window, int width, int height) {
+    if (SDL_Window* w = Find(window)) SDL_SetWindowSize(w, std::max(1, width), std::max(1, height));
+}
+
+void GetOsWindowPosition(OsWindow window, int* x, int* y) {
+    *x = *y = 0;
+    if (SDL_Window* w = Find(window)) SDL_GetWindowPosition(w, x, y);
+}
+
+void MaximizeOsWindow(OsWindow window) {
+    if (SDL_Window* w = Find(window)) SDL_MaximizeWindow(w);
+}
+
+void MinimizeOsWindow(OsWindow window) {
+    if (SDL_Window* w = Find(window)) SDL_MinimizeWindow(w);
+}
+
+void RestoreOsWindow(OsWindow window) {
+    if (SDL_Window* w = Find(window)) SDL_RestoreWindow(w);
+}
+
+void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch) {
+    SDL_Window* w = Find(window);
+    if (!w) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w);
+    if (!surface) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), width, height, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
+    if (source) {
+        SDL_BlitSurface(source, nullptr, surface, nullptr);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(w);
+}
+
+void ScreenSize(int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        *width = mode.w;
+        *height = mode.h;
+    } else {
+        *width = 1024;
+        *height = 768;
+    }
+}
+
+namespace {
+
+void FillModifiers(Event* out, Uint16 mod) {
+    out->shift = (mod & KMOD_SHIFT) != 0;
+    out->ctrl = (mod & KMOD_CTRL) != 0;
+    out->alt = (mod & KMOD_ALT) != 0;
+}
+
+// Translates one SDL event; false for events the layer does not use.
+bool Translate(const SDL_Event& e, Event* out) {
+    *out = Event{};
+    out->time_ms = e.common.timestamp;
+    if (g_state && e.type == g_state->wake_event) {
+        out->type = Event::Type::Wake;
+        return true;
+    }
+    switch (e.type) {
+    case SDL_QUIT: out->type = Event::Type::Quit; return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        out->type = Event::Type::MouseMove;
+        out->window = e.motion.windowID;
+        out->x = e.motion.x;
+        out->y = e.motion.y;
+        FillModifiers(out, SDL_GetModState());
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+        out->type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
+        out->window = e.button.windowID;
+        out->x = e.button.x;
+        out->y = e.button.y;
+        out->button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 3
+                                                             : 0;
+        FillModifiers(out, SDL_GetModState());
+        return out->button != 0;
+    case SDL_MOUSEWHEEL: {
+        out->type = Event::Type::Wheel;
+        out->window = e.wheel.windowID;
+        out->wheel_y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        out->x = mx;
+        out->y = my;
+        FillModifiers(out, SDL_GetModState());
+        return out->wheel_y != 0;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out->type = e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp;
+        out->window = e.key.windowID;
+        KeyToVk(e.key.keysym.sym, &out->vk, &out->scancode);
+        out->repeat = e.key.repeat != 0;
+        FillModifiers(out, e.key.keysym.mod);
+        return out->vk != 0;
+    case SDL_TEXTINPUT:
+        out->type = Event::Type::Text;
+        out->window = e.text.windowID;
+        std::memcpy(out->text, e.text.text, sizeof out->text - 1);
+        FillModifiers(out, SDL_GetModState());
+        return true;
+    case SDL_WINDOWEVENT:
+        out->window = e.window.windowID;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out->type = Event::Type::Close; return true;
+        case SDL_WINDOWEVENT_MOVED:
+            out->type = Event::Type::Moved;
+            out->x = e.window.data1;
+            out->y = e.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out->type = Event::Type::Resized;
+            out->x = e.window.data1;
+            out->y = e.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED: out->type = Event::Type::Exposed; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out->type = Event::Type::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out->type = Event::Type::FocusLost; return true;
+        case SDL_WINDOWEVENT_MINIMIZED: out->type = Event::Type::Minimized; return true;
+        case SDL_WINDOWEVENT_MAXIMIZED: out->type = Event::Type::Maximized; return true;
+        case SDL_WINDOWEVENT_RESTORED: out->type = Event::Type::Restored; return true;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool PollEvent(Event* event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (Translate(e, event)) return true;
+    }
+    return false;
+}
+
+void WaitEvent(int timeout_ms) {
+    // Without an event record SDL only waits and leaves the event in the queue for PollEvent.
+    if (timeout_ms < 0) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
+}
+
+void Wake() {
+    uint32_t type = g_wake_event;
+    if (!type) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+void CaptureMouse(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+uint32_t Ticks() {
+    return SDL_GetTicks();
+}
+
+void PushMouseMotion(OsWindow window, int x, int y, bool left_down) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = left_down ? SDL_BUTTON_LMASK : 0;
+    SDL_PushEvent(&e);
+}
+
+void PushMouseButton(OsWindow window, int x, int y, int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button == 3   ? SDL_BUTTON_RIGHT
+                      : button == 2 ? SDL_BUTTON_MIDDLE
+                                    : SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+}
+
+void PushMouseWheel(OsWindow window, int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = VkToKey(vk);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    Uint16 mod = 0;
+    if (shift) mod |= KMOD_LSHIFT;
+    if (ctrl) mod |= KMOD_LCTRL;
+    if (alt) mod |= KMOD_LALT;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void PushText(OsWindow window, const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+}
+
+void PushWindowEvent(OsWindow window, Event::Type type) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window;
+    switch (type) {
+    case Event::Type::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case Event::Type::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case Event::Type::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case Event::Type::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case Event::Type::Maximized: e.window.event = SDL_WINDOWEVENT_MAXIMIZED; break;
+    case Event::Type::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case Event::Type::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    default: return;
+    }
+    SDL_PushEvent(&e);
+}
+
+bool OpenFont(const char* path, int size_px) {
+    if (!g_state) return false;
+    if (g_state->font) {
+        TTF_CloseFont(g_state->font);
+        g_state->font = nullptr;
+        for (GlyphCache& g : g_state->glyphs)
+            g = GlyphCache{};
+    }
+    g_state->font = TTF_OpenFont(path, size_px);
+    if (!g_state->font) return false;
+    TTF_SetFontKerning(g_state->font, 0);
+    TTF_SetFontHinting(g_state->font, TTF_HINTING_NORMAL);
+    FontMetrics& m = g_state->metrics;
+    m.height = TTF_FontHeight(g_state->font);
+    m.ascent = TTF_FontAscent(g_state->font);
+    m.descent = -TTF_FontDescent(g_state->font);
+    m.line_skip = TTF_FontLineSkip(g_state->font);
+    // The average width is that of the lower-case letters weighted as in running text, as the
+    // platform's fonts define it; the widest glyph of the printable range is the maximum.
+    int sum = 0, count = 0, widest = 0;
+    for (int ch = 32; ch < 256; ++ch) {
+        if (ch >= 127 && ch < 160) continue;
+        int minx, maxx, miny, maxy, advance;
+        if (TTF_GlyphMetrics32(g_state->font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+            continue;
+        }
+        widest = std::max(widest, advance);
+        if (ch >= 'a' && ch <= 'z') {
+            sum += advance;
+            ++count;
+        }
+    }
+    m.average_width = count ? (sum + count / 2) / count : 1;
+    m.max_width = widest;
+    return true;
+}
+
+FontMetrics GetFontMetrics() {
+    return g_state ? g_state->metrics : FontMetrics{};
+}
+
+const Glyph& GetGlyph(uint8_t ch) {
+    static const Glyph kEmpty{};
+    if (!g_state || !g_state->font) return kEmpty;
+    GlyphCache& cache = g_state->glyphs[ch];
+    if (cache.loaded) return cache.glyph;
+    cache.loaded = true;
+    int minx, maxx, miny, maxy, advance = 0;
+    if (TTF_GlyphMetrics32(g_state->font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        return cache.glyph;
+    }
+    cache.glyph.advance = advance;
+    if (ch <= 32 || (ch >= 127 && ch < 160)) return cache.glyph;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(g_state->font, ch, white);
+    if (!s) return cache.glyph;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return cache.glyph;
+    cache.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            cache.pixels[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    cache.glyph.width = argb->w;
+    cache.glyph.height = argb->h;
+    cache.glyph.mask = cache.pixels.data();
+    SDL_FreeSurface(argb);
+    return cache.glyph;
+}
+
+bool SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string GetClipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void SetCursorShape(Cursor cursor) {
+    if (!g_state || g_state->headless) return;
+    static const SDL_SystemCursor kShapes[] = {
+        SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,  SDL_SYSTEM_CURSOR_WAIT,
+        SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
+    size_t i = static_cast<size_t>(cursor);
+    if (i >= g_state->cursors.size()) return;
+    if (!g_state->cursors[i]) g_state->cursors[i] = SDL_CreateSystemCursor(kShapes[i]);
+    if (g_state->cursors[i]) SDL_SetCursor(g_state->cursors[i]);
+}
+
+void Beep(int frequency_hz, int duration_ms) {
+    if (!g_state) return;
+    if (!g_state->audio_started) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        g_state->audio_started = true;
+    }
+    if (!g_state->beep_device) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 22050;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        g_state->beep_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!g_state->beep_device) return;
+        SDL_PauseAudioDevice(g_state->beep_device, 0);
+    }
+    const int rate = 22050;
+    int samples = rate * duration_ms / 1000;
+    std::vector<int16_t> wave(static_cast<size_t>(std::max(0, samples)));
+    int half = std::max(1, rate / std::max(1, frequency_hz) / 2);
+    for (int i = 0; i < samples; ++i)
+        wave[i] = (i / half) % 2 ? -6000 : 6000;
+    SDL_ClearQueuedAudio(g_state->beep_device);
+    SDL_QueueAudio(g_state->beep_device, wave.data(), static_cast<Uint32>(wave.size() * 2));
+}
+
+} // namespace backend

@@ -1,0 +1,151 @@
+// Private state of the core of the Windows-style layer (window.cpp, message.cpp, input.cpp,
+// paint.cpp, gdi.cpp, layer.cpp): the one record of everything the core keeps between calls.
+#pragma once
+
+#include "internal.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace win {
+
+// A message waiting in the queue, with what arrived with it from the device.
+struct Queued {
+    MSG msg{};
+    bool input = false; // from a device: updates the key state when taken
+    int vk = 0;         // key messages: the key and whether it went down
+    bool keyDown = false;
+    bool shift = false, ctrl = false, alt = false;
+    WORD buttons = 0; // mouse messages: MK_ flags at the time
+    std::string text; // key down: the characters the keyboard made of it
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    uint32_t interval_ms;
+    uint32_t due_ms;
+};
+
+struct Region {
+    std::vector<RECT> rects;
+    bool Empty() const { return rects.empty(); }
+    void Intersect(const RECT& r);
+    void Subtract(const RECT& r);
+    RECT Bounds() const;
+};
+
+struct Dc {
+    HDC hdc = 0;
+    HWND hwnd = 0;
+    Wnd* top = nullptr; // the top-level whose surface is drawn on; nullptr: measuring only
+    POINT origin{};     // of the DC's coordinates in the surface
+    Region clip;        // in surface coordinates
+    HBRUSH brush = 0;
+    HPEN pen = 0;
+    HFONT font = 0;
+    COLORREF textColor = 0, bkColor = 0xFFFFFF;
+    int bkMode = 2; // OPAQUE
+    POINT pos{};
+    bool paint = false; // from BeginPaint
+};
+
+struct GdiObject {
+    Kind kind;
+    COLORREF color = 0;
+    int style = 0, width = 1;
+    bool stock = false;
+};
+
+struct Core {
+    std::thread::id owner;
+    std::vector<std::pair<Kind, void*>> handles; // 65536 entries
+    uint16_t nextHandle = 0x100;
+    std::vector<std::unique_ptr<WndClass>> classes;
+    std::map<HWND, std::unique_ptr<Wnd>> windows;
+    std::vector<HWND> tops; // top-level windows, oldest first
+    HWND desktop = 0;
+    HWND active = 0, focus = 0, capture = 0;
+    bool deactivatePending = false;
+    // queue
+    std::mutex queueLock;
+    std::deque<Queued> queue;
+    bool quitPending = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    // key state for the time of the message being handled
+    uint8_t keys[256] = {};
+    Queued lastKey;   // the key message taken last, with its characters
+    WORD buttons = 0; // mouse buttons down at the device
+    struct Click {
+        HWND hwnd = 0;
+        int button = 0;
+        uint32_t time = 0;
+        POINT pt{};
+    } lastClick;
+    POINT mouseScreen{};
+    HWND mouseOver = 0;
+    // GDI
+    std::map<uint16_t, std::unique_ptr<Dc>> dcs;
+    std::map<uint16_t, std::unique_ptr<GdiObject>> objects;
+    FontInfo font{};
+    int defaultPlacement = 0;
+    std::vector<std::function<void()>> cleanups;
+    int sendDepth = 0;
+};
+
+Core& C(); // the running core (started on demand)
+Core* CoreIfStarted();
+
+// window.cpp
+void ComputeClientRect(Wnd* w);
+POINT ClientOriginOnScreen(Wnd* w);
+bool IsReallyVisible(Wnd* w); // it and all its ancestors are visible
+void SendSizeAndMove(Wnd* w, WPARAM sizeType);
+void ResizeTopLevelSurface(Wnd* w, int width, int height); // after the OS window changed size
+void ActivateOtherWindow(HWND leaving);
+
+// paint.cpp
+Region VisibleRegion(Wnd* w, bool client);              // in surface coordinates
+void InvalidateSurfaceArea(Wnd* top, const RECT& area); // every window under area
+void InvalidateWholeWindow(Wnd* w);                     // it and its children, frame included
+HWND FindWindowToPaint(HWND filter);
+void PaintNonClientIfDirty(Wnd* w);
+void PaintAllNonClient();
+void PresentAll();
+void FreePaintState(HWND hwnd);
+
+// gdi.cpp
+HDC CreateDcFor(Wnd* w, bool client, bool paint);
+void FreeDc(HDC hdc);
+void FillSurfaceRect(Dc* dc, const RECT& surfaceRect, uint32_t rgb);
+uint32_t ToRgb(COLORREF c);
+COLORREF BrushColor(HBRUSH brush, bool* isNull);
+void InitGdi();
+
+// input.cpp
+void HandleEvent(const backend::Event& e);
+void TakeInput(const Queued& q); // the message is being handed to the program
+void ReleaseCaptureOf(HWND hwnd);
+
+// message.cpp
+bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait);
+void Enqueue(Queued q);
+void DropTimersOf(HWND hwnd);
+bool PumpOsEvents(); // translates waiting OS events; answers whether any arrived
+
+inline bool Contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+inline bool EmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+RECT Intersect(const RECT& a, const RECT& b);
+RECT Union(const RECT& a, const RECT& b); // of non-empty parts
+RECT Offset(RECT r, int dx, int dy);
+
+} // namespace win

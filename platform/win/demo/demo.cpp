@@ -1,0 +1,205 @@
+// windemo: a small program that shows every control of the Windows-style layer in one main
+// window, for trying the layer by hand and for the end-to-end test under X. It prints one line
+// on standard output for each WM_COMMAND it receives ("command ID CODE") and for each character
+// typed into the main window ("char C"), and "destroyed" when its window goes away.
+//
+// The controls are created in CreateDemoControls; a class that is not registered yet is left
+// out, so the demo grows as the controls arrive.
+#include "internal.h"
+#include "windows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum DemoId {
+    kPadFirst = 100, // two pads of the demo's own class: the layer's core alone
+    kPadSecond = 101,
+    kButton = 200,
+    kCheck = 201,
+    kRadioOne = 202,
+    kRadioTwo = 203,
+    kEdit = 210,
+    kList = 220,
+    kCombo = 230,
+    kScroll = 240,
+    kStatic = 250,
+    kGroup = 251,
+};
+
+struct DemoState {
+    HWND main;
+    std::string typed; // characters typed into the main window
+    int pressedPad;    // the pad under a pressed mouse button, 0 for none
+} g_demo{};
+
+// A pad: a gray, raised rectangle with a centred label; a click sends WM_COMMAND to the parent.
+LRESULT PadProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        bool down = g_demo.pressedPad == GetDlgCtrlID(hwnd);
+        FillRect(hdc, &r, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        HBRUSH light = static_cast<HBRUSH>((down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT) + 1);
+        HBRUSH dark = static_cast<HBRUSH>((down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW) + 1);
+        RECT top{r.left, r.top, r.right, r.top + 1}, left{r.left, r.top, r.left + 1, r.bottom};
+        RECT bottom{r.left, r.bottom - 1, r.right, r.bottom},
+            right{r.right - 1, r.top, r.right, r.bottom};
+        FillRect(hdc, &top, light);
+        FillRect(hdc, &left, light);
+        FillRect(hdc, &bottom, dark);
+        FillRect(hdc, &right, dark);
+        char text[64];
+        GetWindowText(hwnd, text, sizeof text);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawText(hdc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        g_demo.pressedPad = GetDlgCtrlID(hwnd);
+        SetCapture(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (GetCapture() != hwnd) return 0;
+        ReleaseCapture();
+        g_demo.pressedPad = 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (PtInRect(&r, p)) {
+            SendMessage(GetParent(hwnd), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)),
+                        MAKELPARAM(hwnd, 0));
+        }
+        return 0;
+    }
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+struct ControlRow {
+    const char* cls;
+    const char* text;
+    DWORD style;
+    int id;
+    int x, y, width, height; // pixels of the main window's client area
+};
+
+// Every control the layer has, one row each; add new ones here.
+const ControlRow kControls[] = {
+    {"DemoPad", "Pad &one", 0, kPadFirst, 10, 10, 100, 28},
+    {"DemoPad", "Pad &two", 0, kPadSecond, 120, 10, 100, 28},
+    {"button", "&Push", WS_TABSTOP | BS_PUSHBUTTON, kButton, 10, 50, 100, 28},
+    {"button", "&Check", WS_TABSTOP | BS_AUTOCHECKBOX, kCheck, 120, 50, 100, 24},
+    {"button", "Radio &1", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kRadioOne, 230, 50, 90, 24},
+    {"button", "Radio &2", BS_AUTORADIOBUTTON, kRadioTwo, 330, 50, 90, 24},
+    {"edit", "Edit me", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kEdit, 10, 90, 210, 24},
+    {"listbox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, kList, 10, 124, 210, 120},
+    {"combobox", "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kCombo, 230, 90, 190, 120},
+    {"scrollbar", "", SBS_HORZ, kScroll, 230, 130, 190, 16},
+    {"static", "A static text", SS_LEFT, kStatic, 230, 160, 190, 20},
+    {"button", "Group", BS_GROUPBOX, kGroup, 230, 185, 190, 60},
+};
+
+void CreateDemoControls(HWND parent) {
+    for (const ControlRow& row : kControls) {
+        HWND h =
+            CreateWindow(row.cls, row.text, WS_CHILD | WS_VISIBLE | row.style, row.x, row.y,
+                         row.width, row.height, parent, static_cast<HMENU>(row.id), 0, nullptr);
+        if (!h) continue; // that class has not arrived yet
+        if (std::strcmp(row.cls, "listbox") == 0) {
+            for (const char* item : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta"}) {
+                SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            }
+        } else if (std::strcmp(row.cls, "combobox") == 0) {
+            for (const char* item : {"red", "green", "blue"}) {
+                SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            }
+            SendMessage(h, CB_SETCURSEL, 0, 0);
+        }
+    }
+}
+
+void PaintMain(HWND hwnd, HDC hdc) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    RECT line{10, r.bottom - 30, r.right - 10, r.bottom - 8};
+    std::string text = "Typed: " + g_demo.typed;
+    SetBkMode(hdc, TRANSPARENT);
+    DrawText(hdc, text.c_str(), -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: CreateDemoControls(hwnd); return 0;
+    case WM_COMMAND:
+        std::printf("command %d %d\n", wParam, HIWORD(lParam));
+        std::fflush(stdout);
+        return 0;
+    case WM_CHAR:
+        if (wParam >= 32 && wParam < 127) {
+            g_demo.typed.push_back(static_cast<char>(wParam));
+            std::printf("char %c\n", static_cast<char>(wParam));
+            std::fflush(stdout);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        PaintMain(hwnd, hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        std::printf("destroyed\n");
+        std::fflush(stdout);
+        PostQuitMessage(0);
+        return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* shot = nullptr; // --screenshot FILE: write the window as a PNG once painted
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0) shot = argv[i + 1];
+    }
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PadProc;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = "DemoPad";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = MainProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "WinDemo";
+    if (!RegisterClass(&wc)) return 1;
+    g_demo.main = CreateWindow("WinDemo", "Windows layer demo", WS_OVERLAPPEDWINDOW, 0, 0, 440, 320,
+                               0, 0, 0, nullptr);
+    if (!g_demo.main) return 1;
+    ShowWindow(g_demo.main, SW_SHOWNORMAL);
+    UpdateWindow(g_demo.main);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (shot) {
+        win::PumpPending();
+        win::WriteScreenshot(g_demo.main, shot);
+    }
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    win::Shutdown();
+    return static_cast<int>(msg.wParam);
+}

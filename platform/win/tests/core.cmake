@@ -1,0 +1,14 @@
+# Tests of the core of the Windows-style layer: windows, messages, input, painting and GDI,
+# driven headless through real input events.
+suite_gtest(win_core_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
+    LIBS win
+    ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+
+# The demo on a real X server, driven by xdotool.
+find_program(XVFB_RUN xvfb-run)
+find_program(XDOTOOL xdotool)
+if(XVFB_RUN AND XDOTOOL AND TARGET windemo)
+    suite_script_test(windemo_e2e LABEL e2e
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
+endif()

@@ -1,0 +1,513 @@
+// Windows and messages of the core, through real input events: creation and destruction,
+// stale handles, subclassing, the keyboard's WM_CHAR rule, focus and activation, the queue's
+// order across threads, capture, disabled windows, double clicks, timers, the close button.
+#include "testing.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_log;
+LPVOID g_createParams = nullptr;
+short g_shiftAtKey = 0;
+
+bool Logged(UINT m) {
+    return m == WM_CREATE || m == WM_SIZE || m == WM_MOVE || m == WM_DESTROY || m == WM_NCDESTROY ||
+           m == WM_PAINT || m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_SETFOCUS ||
+           m == WM_KILLFOCUS || m == WM_ACTIVATE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP ||
+           m == WM_LBUTTONDBLCLK || m == WM_MOUSEMOVE || m == WM_COMMAND || m == WM_TIMER ||
+           m == WM_CLOSE || m == WM_SYSCOMMAND || m == WM_MOUSEWHEEL || m >= WM_USER;
+}
+
+LRESULT RecordingProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+    if (Logged(m)) g_log.push_back({hwnd, m, wp, lp});
+    if (m == WM_CREATE) {
+        g_createParams = reinterpret_cast<const CREATESTRUCT*>(lp)->lpCreateParams;
+    }
+    if (m == WM_KEYDOWN && wp == VK_TAB) g_shiftAtKey = GetKeyState(VK_SHIFT);
+    return DefWindowProc(hwnd, m, wp, lp);
+}
+
+class Core : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        g_createParams = nullptr;
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = RecordingProc;
+        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "Recording";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        wc.style = CS_DBLCLKS;
+        wc.lpszClassName = "RecordingDbl";
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    HWND Main(int x = 50, int y = 60, int w = 300, int h = 200) {
+        HWND hwnd =
+            CreateWindow("Recording", "Main", WS_OVERLAPPEDWINDOW, x, y, w, h, 0, 0, 0, &token);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        wintest::Pump();
+        return hwnd;
+    }
+    HWND Child(HWND parent, int id, int x, int y, int w, int h, const char* cls = "Recording") {
+        return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent,
+                            static_cast<HMENU>(id), 0, nullptr);
+    }
+    std::vector<UINT> MessagesOf(HWND hwnd) {
+        std::vector<UINT> out;
+        for (const Seen& s : g_log) {
+            if (s.hwnd == hwnd) out.push_back(s.message);
+        }
+        return out;
+    }
+    int Count(HWND hwnd, UINT m) {
+        int n = 0;
+        for (const Seen& s : g_log)
+            n += s.hwnd == hwnd && s.message == m;
+        return n;
+    }
+    wintest::Layer layer;
+    int token = 0;
+};
+
+TEST_F(Core, CreationSendsCreateWithParametersThenSizeAndMove) {
+    HWND main =
+        CreateWindow("Recording", "Main", WS_OVERLAPPEDWINDOW, 50, 60, 300, 200, 0, 0, 0, &token);
+    ASSERT_NE(main, 0);
+    EXPECT_EQ(g_createParams, &token);
+    std::vector<UINT> seen = MessagesOf(main);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], WM_CREATE);
+    EXPECT_EQ(seen[1], WM_SIZE);
+    EXPECT_EQ(seen[2], WM_MOVE);
+    RECT client, outer;
+    GetClientRect(main, &client);
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.left, 50);
+    EXPECT_EQ(outer.top, 60);
+    EXPECT_EQ(outer.right - outer.left, 300);
+    // The frame is counted from the system metrics, so a program can size its client area.
+    EXPECT_EQ(client.right, 300 - 2 * GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(client.bottom,
+              200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
+    const Seen& size = g_log[1];
+    EXPECT_EQ(LOWORD(size.lParam), client.right);
+    EXPECT_EQ(HIWORD(size.lParam), client.bottom);
+
+    HWND child = Child(main, 42, 10, 20, 100, 30);
+    EXPECT_EQ(GetDlgCtrlID(child), 42);
+    EXPECT_EQ(GetParent(child), main);
+    EXPECT_EQ(GetDlgItem(main, 42), child);
+    RECT cr;
+    GetWindowRect(child, &cr);
+    POINT origin{0, 0};
+    ClientToScreen(main, &origin);
+    EXPECT_EQ(cr.left, origin.x + 10);
+    EXPECT_EQ(cr.top, origin.y + 20);
+
+    MoveWindow(child, 15, 25, 120, 40, TRUE);
+    EXPECT_EQ(g_log.back().message, WM_MOVE);
+    EXPECT_EQ(Count(child, WM_SIZE), 2);
+}
+
+TEST_F(Core, CreateFailsWithoutClassOrParent) {
+    EXPECT_EQ(CreateWindow("NoSuchClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(CreateWindow("Recording", "", WS_CHILD, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "recording"; // names are matched without regard to case
+    EXPECT_EQ(RegisterClass(&wc), 0);
+}
+
+TEST_F(Core, PaintComesAfterPostedMessagesAndOnlyWhenInvalid) {
+    HWND main = Main();
+    g_log.clear();
+    EXPECT_EQ(wintest::Pump(), 0); // nothing invalid, nothing pending
+    InvalidateRect(main, nullptr, TRUE);
+    PostMessage(main, WM_USER + 1, 7, 8);
+    wintest::Pump();
+    std::vector<UINT> seen = MessagesOf(main);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], WM_USER + 1);
+    EXPECT_EQ(seen[1], WM_PAINT);
+    g_log.clear();
+    wintest::Pump();
+    EXPECT_TRUE(g_log.empty()); // the paint validated the window
+}
+
+TEST_F(Core, SetRedrawHoldsPaintingUntilTurnedOnAgain) {
+    HWND main = Main();
+    SendMessage(main, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(main, nullptr, TRUE);
+    g_log.clear();
+    wintest::Pump();
+    EXPECT_EQ(Count(main, WM_PAINT), 0);
+    SendMessage(main, WM_SETREDRAW, TRUE, 0);
+    wintest::Pump();
+    EXPECT_EQ(Count(main, WM_PAINT), 1);
+}
+
+TEST_F(Core, DestroyGoesDownTheTreeAndLeavesStaleHandles) {
+    HWND main = Main();
+    HWND child = Child(main, 1, 0, 0, 50, 50);
+    HWND grandchild = Child(child, 2, 0, 0, 10, 10);
+    SetFocus(grandchild);
+    g_log.clear();
+    ASSERT_TRUE(DestroyWindow(main));
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Seen& s : g_log) {
+        if (s.message == WM_DESTROY || s.message == WM_NCDESTROY)
+            order.push_back({s.hwnd, s.message});
+    }
+    // The platform's order: WM_DESTROY while the children still exist, the children's own
+    // destruction, the window's record last.
+    std::vector<std::pair<HWND, UINT>> expected{
+        {main, WM_DESTROY},         {child, WM_DESTROY},   {grandchild, WM_DESTROY},
+        {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {main, WM_NCDESTROY}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(Count(grandchild, WM_KILLFOCUS), 1);
+
+    for (HWND stale : {main, child, grandchild}) {
+        EXPECT_FALSE(IsWindow(stale));
+        EXPECT_EQ(SendMessage(stale, WM_USER, 0, 0), 0);
+        EXPECT_FALSE(PostMessage(stale, WM_USER, 0, 0));
+        EXPECT_EQ(GetWindowLong(stale, GWL_STYLE), 0);
+        EXPECT_EQ(GetWindowLong(stale, GWL_WNDPROC), 0);
+        EXPECT_EQ(GetParent(stale), 0);
+        EXPECT_EQ(GetDlgCtrlID(stale), 0);
+        EXPECT_FALSE(ShowWindow(stale, SW_SHOW));
+        EXPECT_EQ(GetDC(stale), 0);
+        char text[8] = "x";
+        EXPECT_EQ(GetWindowText(stale, text, sizeof text), 0);
+        EXPECT_STREQ(text, "");
+    }
+    EXPECT_EQ(GetFocus(), 0);
+    // A new window does not take an old number, so the old handles stay stale.
+    HWND again = Main();
+    EXPECT_NE(again, main);
+    EXPECT_NE(again, child);
+    EXPECT_NE(again, grandchild);
+    // A handle of another kind is foreign to the window calls.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_FALSE(IsWindow(static_cast<HWND>(brush)));
+    DeleteObject(brush);
+}
+
+TEST_F(Core, TextAndStylesThroughTheRecord) {
+    HWND main = Main();
+    SetWindowText(main, "New title");
+    char buf[6];
+    EXPECT_EQ(GetWindowText(main, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "New t");
+    EXPECT_EQ(GetWindowTextLength(main), 9);
+    HWND child = Child(main, 3, 0, 0, 100, 100);
+    LONG_PTR style = GetWindowLong(child, GWL_STYLE);
+    RECT before;
+    GetClientRect(child, &before);
+    SetWindowLong(child, GWL_STYLE, style | WS_VSCROLL | WS_BORDER);
+    RECT after;
+    GetClientRect(child, &after);
+    EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL) - 2);
+    EXPECT_EQ(after.bottom, before.bottom - 2);
+}
+
+WindowProcPtr g_oldProc = nullptr;
+std::vector<UINT> g_subclassSaw;
+
+LRESULT SubclassProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_KEYDOWN || m == WM_CHAR) g_subclassSaw.push_back(m);
+    if (m == WM_KEYDOWN && wp == VK_RETURN) return 0; // swallowed here
+    return CallWindowProc(g_oldProc, hwnd, m, wp, lp);
+}
+
+TEST_F(Core, SubclassSeesKeysFirstAndPassesTheRestOn) {
+    HWND main = Main();
+    HWND child = Child(main, 5, 0, 0, 50, 50);
+    g_subclassSaw.clear();
+    g_oldProc = reinterpret_cast<WindowProcPtr>(
+        SetWindowLong(child, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    EXPECT_EQ(g_oldProc, RecordingProc);
+    EXPECT_EQ(GetWindowLong(child, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(SubclassProc));
+    SetFocus(child);
+    g_log.clear();
+    wintest::Key(VK_RETURN);
+    wintest::Type("x");
+    wintest::Pump();
+    std::vector<UINT> expectSub{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR};
+    EXPECT_EQ(g_subclassSaw, expectSub);
+    // The original procedure got everything but the swallowed Enter key down.
+    std::vector<UINT> base;
+    for (UINT m : MessagesOf(child)) {
+        if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) base.push_back(m);
+    }
+    std::vector<UINT> expectBase{WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP};
+    EXPECT_EQ(base, expectBase);
+}
+
+TEST_F(Core, CharactersComeOnlyFromTranslateMessage) {
+    HWND main = Main();
+    SetFocus(main);
+    for (bool translate : {false, true}) {
+        g_log.clear();
+        wintest::Type("aZ");
+        wintest::Key(VK_RETURN);
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (translate) TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        std::string chars;
+        for (const Seen& s : g_log) {
+            if (s.message == WM_CHAR) chars.push_back(static_cast<char>(s.wParam));
+        }
+        EXPECT_EQ(chars, translate ? "aZ\r" : "") << "translate " << translate;
+        EXPECT_EQ(Count(main, WM_KEYDOWN), 3);
+    }
+}
+
+TEST_F(Core, KeyStateIsThatOfTheMessageTime) {
+    HWND main = Main();
+    SetFocus(main);
+    wintest::KeyDown(VK_SHIFT, wintest::kShift);
+    wintest::KeyDown(VK_TAB, wintest::kShift);
+    wintest::KeyUp(VK_TAB, wintest::kShift);
+    wintest::KeyUp(VK_SHIFT);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0); // nothing taken yet
+    wintest::Pump();
+    EXPECT_LT(g_shiftAtKey, 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+LRESULT HandOnProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp);
+HWND g_handOnTo = 0;
+LRESULT HandOnProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_SETFOCUS && g_handOnTo) SetFocus(g_handOnTo);
+    return RecordingProc(hwnd, m, wp, lp);
+}
+
+TEST_F(Core, ActivatedAgainTheWindowGetsTheFocusToHandOn) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = HandOnProc;
+    wc.lpszClassName = "HandOn";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND main =
+        CreateWindow("HandOn", "Main", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, nullptr);
+    HWND a = Child(main, 1, 0, 0, 50, 50);
+    HWND b = Child(main, 2, 60, 0, 50, 50);
+    g_handOnTo = a;
+    ShowWindow(main, SW_SHOW);
+    wintest::Pump();
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), a);
+    SetFocus(b);
+    g_handOnTo = b; // the program remembers the last focus, as a browser does
+    g_log.clear();
+    wintest::FocusLost(main);
+    wintest::Pump();
+    EXPECT_EQ(GetFocus(), 0);
+    EXPECT_EQ(Count(b, WM_KILLFOCUS), 1);
+    EXPECT_EQ(GetActiveWindow(), 0);
+    g_log.clear();
+    wintest::FocusGained(main);
+    wintest::Pump();
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(Count(main, WM_ACTIVATE), 1);
+    EXPECT_EQ(Count(main, WM_SETFOCUS), 1);
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(Count(b, WM_SETFOCUS), 1);
+    g_handOnTo = 0;
+}
+
+TEST_F(Core, PostFromAnotherThreadWakesTheLoopAndKeepsItsPlace) {
+    HWND main = Main();
+    SetFocus(main);
+    g_log.clear();
+    std::thread poster([main] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PostMessage(main, WM_USER + 0x3C0, 1, 2); // as an audio thread posts
+    });
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0)); // blocks until the post arrives
+    poster.join();
+    EXPECT_EQ(m.message, WM_USER + 0x3C0);
+    EXPECT_EQ(m.hwnd, main);
+
+    // A post made before later input reaches the window first.
+    std::thread second([main] { PostMessage(main, WM_USER + 2, 0, 0); });
+    second.join();
+    wintest::Click(main, 10, 10);
+    wintest::Pump();
+    std::vector<UINT> seen;
+    for (UINT msg : MessagesOf(main)) {
+        if (msg == WM_USER + 2 || msg == WM_LBUTTONDOWN) seen.push_back(msg);
+    }
+    std::vector<UINT> expected{WM_USER + 2, WM_LBUTTONDOWN};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Core, QuitEndsTheLoopWithItsCode) {
+    Main();
+    PostQuitMessage(3);
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 3);
+}
+
+TEST_F(Core, MouseGoesToTheWindowUnderItOrToTheCapture) {
+    HWND main = Main();
+    HWND left = Child(main, 1, 0, 0, 100, 100);
+    HWND right = Child(main, 2, 120, 0, 100, 100);
+    g_log.clear();
+    wintest::Click(right, 5, 6);
+    wintest::Pump();
+    ASSERT_EQ(Count(right, WM_LBUTTONDOWN), 1);
+    for (const Seen& s : g_log) {
+        if (s.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(LOWORD(s.lParam), 5);
+            EXPECT_EQ(HIWORD(s.lParam), 6);
+            EXPECT_EQ(s.wParam & MK_LBUTTON, MK_LBUTTON);
+        }
+    }
+    EXPECT_EQ(GetFocus(), main); // a click does not move the focus by itself
+
+    g_log.clear();
+    wintest::MouseDown(left, 50, 50);
+    wintest::Pump();
+    SetCapture(left);
+    wintest::MouseMove(right, 10, 10, true);
+    wintest::MouseUp(right, 10, 10);
+    wintest::Pump();
+    EXPECT_EQ(Count(right, WM_MOUSEMOVE) + Count(right, WM_LBUTTONUP), 0);
+    EXPECT_EQ(Count(left, WM_LBUTTONUP), 1);
+    EXPECT_EQ(GetCapture(), left);
+    for (const Seen& s : g_log) {
+        if (s.message == WM_LBUTTONUP) {
+            EXPECT_EQ(static_cast<short>(LOWORD(s.lParam)), 130);
+        }
+    }
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(Core, DisabledWindowsGetNoInput) {
+    HWND main = Main();
+    HWND child = Child(main, 1, 0, 0, 100, 100);
+    SetFocus(child);
+    EXPECT_FALSE(EnableWindow(child, FALSE));
+    EXPECT_EQ(GetFocus(), 0); // disabling took the focus away
+    EXPECT_EQ(SetFocus(child), 0);
+    EXPECT_EQ(GetFocus(), 0);
+    EXPECT_FALSE(IsWindowEnabled(child));
+    g_log.clear();
+    wintest::Click(child, 10, 10);
+    wintest::Pump();
+    EXPECT_EQ(Count(child, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(Count(main, WM_LBUTTONDOWN), 1); // the parent gets the click
+    EXPECT_TRUE(EnableWindow(child, TRUE));
+
+    // A disabled top-level (the owner of a modal dialog) gets neither mouse nor keys.
+    EnableWindow(main, FALSE);
+    g_log.clear();
+    wintest::Click(child, 10, 10);
+    wintest::CloseButton(main);
+    wintest::Pump();
+    EXPECT_EQ(Count(child, WM_LBUTTONDOWN) + Count(main, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(Count(main, WM_SYSCOMMAND), 0);
+    EXPECT_TRUE(IsWindow(main));
+}
+
+TEST_F(Core, DoubleClicksOnlyForClassesThatAskForThem) {
+    HWND main = Main();
+    HWND plain = Child(main, 1, 0, 0, 100, 100);
+    HWND dbl = Child(main, 2, 120, 0, 100, 100, "RecordingDbl");
+    g_log.clear();
+    wintest::DoubleClick(plain, 10, 10);
+    wintest::DoubleClick(dbl, 10, 10);
+    wintest::Click(dbl, 10, 10); // a third click is a plain click again
+    wintest::Pump();
+    EXPECT_EQ(Count(plain, WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(Count(plain, WM_LBUTTONDBLCLK), 0);
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 1);
+}
+
+TEST_F(Core, WheelGoesToTheFocusWindow) {
+    HWND main = Main();
+    HWND a = Child(main, 1, 0, 0, 100, 100);
+    HWND b = Child(main, 2, 120, 0, 100, 100);
+    SetFocus(a);
+    g_log.clear();
+    wintest::Wheel(b, 5, 5, -2);
+    wintest::Pump();
+    ASSERT_EQ(Count(a, WM_MOUSEWHEEL), 1);
+    for (const Seen& s : g_log) {
+        if (s.message == WM_MOUSEWHEEL) {
+            EXPECT_EQ(static_cast<short>(s.wParam), -240);
+        }
+    }
+    EXPECT_EQ(Count(main, WM_MOUSEWHEEL), 1); // passed on by the default procedure
+}
+
+TEST_F(Core, CloseButtonBecomesSysCommandCloseThenDestroy) {
+    HWND main = Main();
+    g_log.clear();
+    wintest::CloseButton(main);
+    wintest::Pump();
+    std::vector<UINT> seen;
+    for (UINT m : MessagesOf(main)) {
+        if (m == WM_SYSCOMMAND || m == WM_CLOSE || m == WM_DESTROY) seen.push_back(m);
+    }
+    std::vector<UINT> expected{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(Core, TimersRepeatUntilKilled) {
+    HWND main = Main();
+    EXPECT_EQ(SetTimer(main, 9, 10, nullptr), 9);
+    g_log.clear();
+    wintest::PumpFor(80);
+    int n = Count(main, WM_TIMER);
+    EXPECT_GE(n, 2);
+    EXPECT_TRUE(KillTimer(main, 9));
+    g_log.clear();
+    wintest::PumpFor(40);
+    EXPECT_EQ(Count(main, WM_TIMER), 0);
+    EXPECT_FALSE(KillTimer(main, 9));
+}
+
+TEST_F(Core, MaximizeAndMinimizeFollowTheWindowState) {
+    HWND main = Main();
+    EXPECT_FALSE(IsZoomed(main));
+    ShowWindow(main, SW_SHOWMAXIMIZED);
+    wintest::Pump();
+    EXPECT_TRUE(IsZoomed(main));
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+    ShowWindow(main, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(main));
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right, 350);
+    ShowWindow(main, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(main));
+    ShowWindow(main, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(main));
+}
+
+} // namespace

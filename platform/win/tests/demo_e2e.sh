@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# windemo on a real X server (Xvfb, no window manager): a click on a pad, typed characters and
+# Alt+F4 reach the program through X11, SDL and the layer. Usage: demo_e2e.sh WINDEMO
+set -euo pipefail
+demo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+demo=$1
+out=$2
+SDL_VIDEODRIVER=x11 "$demo" >"$out" 2>"$out.err" &
+pid=$!
+for _ in $(seq 100); do grep -q '^ready$' "$out" 2>/dev/null && break; sleep 0.1; done
+wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
+sleep 0.3
+# Pad one sits at client (10,10)-(110,38); the client area starts at the window's origin.
+xdotool mousemove --window "$wid" 60 24 click 1
+sleep 0.3
+xdotool type --delay 50 'hi'
+sleep 0.3
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
+wait "$pid"
+INNER
+
+status=0
+xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/inner.sh" "$demo" "$work/out" || status=$?
+cat "$work/out"
+expected=$'ready\ncommand 100 0\nchar h\nchar i\ndestroyed'
+if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
+    echo "--- expected:" >&2
+    echo "$expected" >&2
+    echo "--- stderr:" >&2
+    cat "$work/out.err" >&2 || true
+    exit 1
+fi
+echo "windemo e2e: ok"
