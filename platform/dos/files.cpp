@@ -84,6 +84,8 @@ struct Search {
 struct Handle {
     int fd = -1;
     bool canWrite = false;
+    bool wrote = false; // the file has changed: DOS sets its archive bit
+    std::string host;   // host path, for that bit
 };
 
 struct Layer {
@@ -518,10 +520,10 @@ Handle* HandleOf(uint16_t handle) {
     return &g.handles[i];
 }
 
-int NewHandle(int fd, bool canWrite, uint16_t* handle) {
+int NewHandle(int fd, bool canWrite, const std::string& host, uint16_t* handle) {
     for (int i = 0; i < kHandles; ++i) {
         if (g.handles[i].fd < 0) {
-            g.handles[i] = {fd, canWrite};
+            g.handles[i] = {fd, canWrite, false, host};
             *handle = uint16_t(i + kFirstHandle);
             return 0;
         }
@@ -545,6 +547,10 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
         if (int code = StatResolved(r, &e)) return code;
         if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return DOS_ERR_ACCESS_DENIED;
         fd = open(r.host.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        // As DOS does, the file made again takes the attributes asked for; where nothing is
+        // stored it reads as a plain changed file already.
+        if (fd >= 0 && doshost::ReadDosAttrib(r.host.c_str()) >= 0)
+            doshost::WriteDosAttrib(r.host.c_str(), (attrib & 0x06) | DOS_ATTR_ARCHIVE);
     } else {
         if (int code = PrepareNewName(r)) return code;
         fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -573,7 +579,7 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
             return doshost::DosCodeFromErrno(err);
         }
     }
-    return NewHandle(fd, true, handle);
+    return NewHandle(fd, true, r.host, handle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1085,7 +1091,7 @@ int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
     int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
     int fd = open(r.host.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return Done(doshost::DosCodeFromErrno(errno));
-    return Done(NewHandle(fd, access != DOS_OPEN_READ, handle));
+    return Done(NewHandle(fd, access != DOS_OPEN_READ, r.host, handle));
 }
 
 int DosCreate(const char* path, uint16_t attrib, uint16_t* handle) {
@@ -1119,6 +1125,12 @@ int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done
     if (!h) return Done(DOS_ERR_INVALID_HANDLE);
     if (!h->canWrite) return Done(DOS_ERR_ACCESS_DENIED);
     off_t at = lseek(h->fd, 0, SEEK_CUR);
+    if (count == 0) {
+        // DOS sets the file's length to the current position on a write of no bytes.
+        if (at < 0 || ftruncate(h->fd, at) != 0) return Done(doshost::DosCodeFromErrno(errno));
+        h->wrote = true;
+        return 0;
+    }
     uint64_t room = at < 0 || uint64_t(at) >= kMaxFileSize ? 0 : kMaxFileSize - uint64_t(at);
     uint32_t want = uint32_t(std::min<uint64_t>(count, room));
     const char* p = static_cast<const char*>(buffer);
@@ -1132,6 +1144,7 @@ int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done
         }
         if (n == 0) break;
         *done += uint32_t(n);
+        h->wrote = true;
     }
     return 0;
 }
@@ -1156,6 +1169,12 @@ int DosClose(uint16_t handle) {
     EnsureStarted();
     Handle* h = HandleOf(handle);
     if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    if (h->wrote) {
+        // A changed file is marked for backup again, where its attribute says otherwise.
+        int stored = doshost::ReadDosAttrib(h->host.c_str());
+        if (stored >= 0 && !(stored & DOS_ATTR_ARCHIVE))
+            doshost::WriteDosAttrib(h->host.c_str(), unsigned(stored) | DOS_ATTR_ARCHIVE);
+    }
     int rc = close(h->fd);
     int err = errno;
     *h = Handle{};

@@ -729,6 +729,27 @@ TEST_F(DosDrives, FileHandles) {
     EXPECT_EQ(DosSeek(h, 0, 7, &pos), DOS_ERR_FUNCTION);
     DosClose(h);
     EXPECT_EQ(DosOpen("data.bin", 3, &h), DOS_ERR_INVALID_ACCESS);
+    // A write of no bytes sets the length to the position; writing marks the file changed.
+    ASSERT_EQ(DosSetAttr("data.bin", 0), 0);
+    ASSERT_EQ(DosOpen("data.bin", DOS_OPEN_READWRITE, &h), 0);
+    ASSERT_EQ(DosSeek(h, 5, DOS_SEEK_SET, &pos), 0);
+    ASSERT_EQ(DosWrite(h, "", 0, &n), 0);
+    ASSERT_EQ(DosClose(h), 0);
+    EXPECT_EQ(Read("d/data.bin"), "hello");
+    uint16_t a = 0;
+    ASSERT_EQ(DosGetAttr("data.bin", &a), 0);
+    EXPECT_EQ(a, DOS_ATTR_ARCHIVE);
+    ASSERT_EQ(DosSetAttr("data.bin", DOS_ATTR_HIDDEN), 0);
+    ASSERT_EQ(DosOpen("data.bin", DOS_OPEN_READ, &h), 0); // reading changes nothing
+    ASSERT_EQ(DosClose(h), 0);
+    ASSERT_EQ(DosGetAttr("data.bin", &a), 0);
+    EXPECT_EQ(a, DOS_ATTR_HIDDEN);
+    ASSERT_EQ(DosCreate("data.bin", 0, &h), 0); // made again: the attributes asked for
+    ASSERT_EQ(DosWrite(h, "more", 4, &n), 0);
+    ASSERT_EQ(DosClose(h), 0);
+    ASSERT_EQ(DosGetAttr("data.bin", &a), 0);
+    EXPECT_EQ(a, DOS_ATTR_ARCHIVE);
+    EXPECT_EQ(fs::file_size(Host("d/data.bin")), 4u);
     ASSERT_EQ(DosCreate("data.bin", 0, &h), 0); // an existing file is cut to zero
     DosClose(h);
     EXPECT_EQ(fs::file_size(Host("d/data.bin")), 0u);
@@ -739,7 +760,6 @@ TEST_F(DosDrives, FileHandles) {
     ASSERT_EQ(DosCreate("hid.txt", DOS_ATTR_HIDDEN | DOS_ATTR_READONLY, &h), 0);
     ASSERT_EQ(DosWrite(h, "x", 1, &n), 0); // the new handle writes even so
     DosClose(h);
-    uint16_t a;
     ASSERT_EQ(DosGetAttr("hid.txt", &a), 0);
     EXPECT_EQ(a, DOS_ATTR_HIDDEN | DOS_ATTR_READONLY | DOS_ATTR_ARCHIVE);
     // Running out of handles answers 4.
