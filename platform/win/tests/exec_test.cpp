@@ -1,5 +1,6 @@
 // Program start: the command line split without a shell, the program found by path, on PATH or
 // by alias, started detached with exactly its arguments, and failures reported with codes.
+#include "platform/dos/dos.h"
 #include "platform/win/kernel.h"
 #include "platform/win/windows.h"
 
@@ -102,6 +103,21 @@ TEST_F(ExecTest, FoundOnPathAndByAlias) {
     EXPECT_EQ(FindHostProgram("write.exe", &extra), program);
     EXPECT_EQ(extra, std::vector<std::string>{dir + "/out2"});
     setenv("PATH", old.c_str(), 1);
+}
+
+TEST_F(ExecTest, DosPathsBecomeHostPaths) {
+    // Drive D: is this test's folder; the program and its argument are named by DOS paths.
+    std::ofstream(dir + "/DRIVES.INI") << "[Drives]\nC=/\nD=" << dir << "\n";
+    std::ofstream(dir + "/Read Me.txt") << "x";
+    ASSERT_EQ(DosStartup(), 0);
+    MakeProgram("run.sh");
+    char alias[128];
+    ASSERT_EQ(DosPathFromHost((dir + "/Read Me.txt").c_str(), alias, sizeof alias), 0);
+    std::string line = "D:\\RUN.SH " + dir + "/out " + alias + " /p D:\\NOSUCH\\X.TXT";
+    EXPECT_GT(WinExec(line.c_str(), SW_SHOW), 31u);
+    // The existing file arrives under its host name; a switch stays a switch; a path that does
+    // not map stays as it was typed.
+    EXPECT_EQ(WaitForFile(dir + "/out"), dir + "/Read Me.txt\n/p\nD:\\NOSUCH\\X.TXT\n");
 }
 
 TEST_F(ExecTest, FailuresAnswerSmallCodes) {

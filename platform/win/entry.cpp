@@ -1,0 +1,47 @@
+// The program entry of the Windows-style programs: main() builds the command line and the show
+// command and calls the program's WinMain, whose result is the exit code.
+//
+// The show command is SW_SHOWNORMAL unless the environment variable CLASSIC_SHOWCMD asks for
+// another: "maximized", "minimized", "normal", or a number (an SW_ value), as a desktop's
+// launcher would ask for a window that starts maximized or minimized.
+#include "windows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+int ShowCommandFromEnvironment() {
+    const char* value = std::getenv("CLASSIC_SHOWCMD");
+    if (!value || !*value) return SW_SHOWNORMAL;
+    if (strcasecmp(value, "maximized") == 0 || strcasecmp(value, "maximize") == 0)
+        return SW_SHOWMAXIMIZED;
+    if (strcasecmp(value, "minimized") == 0 || strcasecmp(value, "minimize") == 0)
+        return SW_SHOWMINIMIZED;
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (end && *end == 0 && n >= 0 && n <= 10) return static_cast<int>(n);
+    return SW_SHOWNORMAL;
+}
+
+// The arguments as one command line; a word with a blank in it is quoted.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        bool quote = std::strpbrk(argv[i], " \t") != nullptr || !*argv[i];
+        if (quote) line += '"';
+        line += argv[i];
+        if (quote) line += '"';
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string line = CommandLine(argc, argv);
+    return WinMain(1, 0, line.data(), ShowCommandFromEnvironment());
+}
