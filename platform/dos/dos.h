@@ -11,8 +11,9 @@
 //     [Drives]            [Labels]
 //     C=/                 D=WORK
 //     D=/home/user/work
-// Without a table, C: is the host root "/". The layer starts itself on first use from the table
-// and the process's working directory; DosStartup starts it again (tests, a changed table).
+// Folders are absolute host paths ("~/" for the home folder). Without a table, C: is "/". The layer
+// starts itself on first use from the table and the process's working directory; DosStartup starts
+// it again (tests, a changed table).
 //
 // Which file implements what:
 //   files.cpp     the services: drives, current directories, path resolution, search, handles
@@ -91,11 +92,19 @@ int DosDriveType(int drive);
 int DosMkDir(const char* path);  // 5 when an entry of that name exists, 3 without the parent
 int DosRmDir(const char* path);  // 16 for the current directory of any drive, 5 when not empty
 int DosDelete(const char* path); // a file; 5 for a read-only file or a directory
-int DosRename(const char* oldPath, const char* newPath); // 17 across drives, 5 onto a name
+// Renames a file or directory, or moves a file to another directory of its drive (a directory
+// stays in its parent, as DOS keeps it: 5). 17 across drive letters, 5 onto an existing name
+// (never replaced), 3 without the new parent. Current directories inside a renamed directory
+// follow it.
+int DosRename(const char* oldPath, const char* newPath);
 
+// Attributes of an entry (a link: of what it points to). 3 for a drive root, which has no
+// entry of its own.
 int DosGetAttr(const char* path, uint16_t* attrib);
-// Sets read-only, hidden, system and archive; the directory bit may be passed back for a
-// directory. Fails with nothing changed where hidden, system or archive cannot be stored.
+// Sets read-only (the owner's write permission), hidden, system and archive (user.DOSATTRIB);
+// the directory bit may be passed back for a directory. Where hidden, system or archive change
+// and cannot be stored, it fails and nothing is changed; a change of read-only alone needs no
+// extended attribute.
 int DosSetAttr(const char* path, uint16_t attrib);
 
 // Free space as DOS gives it (service 36h); the product of the first three never reaches

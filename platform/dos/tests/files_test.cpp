@@ -579,6 +579,10 @@ TEST_F(DosDrives, OnAFileSystemWithoutUserAttributes) {
     if (mount("none", Host("e/ram").c_str(), "ramfs", 0, nullptr) != 0)
         GTEST_SKIP() << "cannot mount ramfs here: " << std::strerror(errno);
     Touch("e/ram/file.txt", "x");
+    if (setxattr(Host("e/ram/file.txt").c_str(), "user.probe", "1", 1, 0) == 0) {
+        umount(Host("e/ram").c_str());
+        GTEST_SKIP() << "ramfs keeps user attributes on this kernel";
+    }
     uint16_t a = 0;
     EXPECT_EQ(DosGetAttr("E:\\RAM\\FILE.TXT", &a), 0);
     EXPECT_EQ(a, DOS_ATTR_ARCHIVE);
