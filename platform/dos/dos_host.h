@@ -62,6 +62,14 @@ int StatHostEntry(const std::string& path, bool withXattr, HostEntry* out);
 // (for the extended attribute).
 int StatHostEntryAt(int dirFd, const char* name, const std::string& path, HostEntry* out);
 
+// Renames from to to unless to exists (then EEXIST, and to is left as it was): the kernel's
+// no-replace rename, or where the file system lacks it, RenameNoReplaceFallback. 0 or errno.
+int RenameNoReplace(const char* from, const char* to, bool isDir);
+// Without the kernel's help: a file gets its new name as a hard link (which never replaces)
+// and loses the old one; a directory, or a file where hard links fail, first reserves the new
+// name with an empty placeholder made exclusively, which the rename then replaces.
+int RenameNoReplaceFallback(const char* from, const char* to, bool isDir);
+
 // A host time as DOS date and time words in local time, clamped to 1980-01-01 00:00:00 ..
 // 2107-12-31 23:59:58.
 void DosDateTime(time_t t, uint16_t* date, uint16_t* time);

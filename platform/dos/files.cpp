@@ -943,30 +943,8 @@ int DosRename(const char* oldPath, const char* newPath) {
     // A directory is renamed in its own parent only, as DOS does.
     if (e.isDir && from.parentHost != to.parentHost) return Done(DOS_ERR_ACCESS_DENIED);
     if (int code = PrepareNewName(to)) return Done(code);
-    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {
-        int err = errno;
-        if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
-            return Done(doshost::DosCodeFromErrno(err));
-        // A file system without the no-replace rename: a file gets a second name and loses its
-        // first (link fails rather than replace); a directory is checked just before.
-        if (!e.isDir || isLink) {
-            if (link(from.host.c_str(), to.host.c_str()) == 0) {
-                unlink(from.host.c_str());
-            } else if (errno == EEXIST) {
-                return Done(DOS_ERR_ACCESS_DENIED);
-            } else {
-                struct stat st;
-                if (lstat(to.host.c_str(), &st) == 0) return Done(DOS_ERR_ACCESS_DENIED);
-                if (rename(from.host.c_str(), to.host.c_str()) != 0)
-                    return Done(doshost::DosCodeFromErrno(errno));
-            }
-        } else {
-            struct stat st;
-            if (lstat(to.host.c_str(), &st) == 0) return Done(DOS_ERR_ACCESS_DENIED);
-            if (rename(from.host.c_str(), to.host.c_str()) != 0)
-                return Done(doshost::DosCodeFromErrno(errno));
-        }
-    }
+    if (int err = doshost::RenameNoReplace(from.host.c_str(), to.host.c_str(), e.isDir && !isLink))
+        return Done(doshost::DosCodeFromErrno(err)); // EEXIST: 5, never replaced
     OwnRemoved(from.parent, from.parentHost, BaseName(from.host));
     OwnAdded(to.parent, to.parentHost, BaseName(to.host), to.name,
              isLink    ? DT_LNK

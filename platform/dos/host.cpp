@@ -181,6 +181,43 @@ int StatHostEntryAt(int dirFd, const char* name, const std::string& path, HostEn
     return 0;
 }
 
+int RenameNoReplace(const char* from, const char* to, bool isDir) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+    return RenameNoReplaceFallback(from, to, isDir);
+}
+
+int RenameNoReplaceFallback(const char* from, const char* to, bool isDir) {
+    if (!isDir) {
+        if (link(from, to) == 0) {
+            unlink(from);
+            return 0;
+        }
+        int err = errno;
+        if (err != EPERM && err != EMLINK && err != ENOTSUP && err != ENOSYS)
+            return err; // EEXIST among them: never replaced
+    }
+    // The placeholder is made only when the name is free, and only it can be replaced: a
+    // directory renamed onto an empty directory, a file onto a file.
+    if (isDir) {
+        if (mkdir(to, 0700) != 0) return errno;
+    } else {
+        int fd = open(to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        close(fd);
+    }
+    if (rename(from, to) != 0) {
+        int err = errno;
+        if (isDir)
+            rmdir(to);
+        else
+            unlink(to);
+        return err;
+    }
+    return 0;
+}
+
 void DosDateTime(time_t t, uint16_t* date, uint16_t* time) {
     struct tm tm {};
     if (!localtime_r(&t, &tm)) tm.tm_year = t < 0 ? 0 : 300;

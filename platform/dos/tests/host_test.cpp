@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
 #include "dos_host.h"
 
 using namespace doshost;
@@ -100,4 +104,36 @@ TEST(ErrnoCodes, OneTable) {
                  {EBUSY, 32}, {EEXIST, 5},    {ENOTSUP, 31}, {EINVAL, 31}};
     for (const Case& c : cases)
         EXPECT_EQ(DosCodeFromErrno(c.err), c.code) << c.err;
+}
+
+TEST(RenameNoReplace, NeverReplacesWithOrWithoutTheKernelsHelp) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/dos-rename.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string d = tmpl;
+    auto read = [](const std::string& p) {
+        std::ifstream f(p);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (auto* rename : {&RenameNoReplace, &RenameNoReplaceFallback}) {
+        std::ofstream(d + "/a") << "A";
+        std::ofstream(d + "/b") << "B";
+        fs::create_directories(d + "/dir/inner");
+        fs::create_directories(d + "/other");
+        EXPECT_EQ(rename((d + "/a").c_str(), (d + "/b").c_str(), false), EEXIST);
+        EXPECT_EQ(read(d + "/a"), "A");
+        EXPECT_EQ(read(d + "/b"), "B");
+        EXPECT_EQ(rename((d + "/dir").c_str(), (d + "/other").c_str(), true), EEXIST);
+        EXPECT_TRUE(fs::exists(d + "/dir/inner"));
+        EXPECT_EQ(rename((d + "/a").c_str(), (d + "/c").c_str(), false), 0);
+        EXPECT_FALSE(fs::exists(d + "/a"));
+        EXPECT_EQ(read(d + "/c"), "A");
+        EXPECT_EQ(rename((d + "/dir").c_str(), (d + "/moved").c_str(), true), 0);
+        EXPECT_TRUE(fs::exists(d + "/moved/inner"));
+        EXPECT_EQ(rename((d + "/none").c_str(), (d + "/x").c_str(), false), ENOENT);
+        EXPECT_FALSE(fs::exists(d + "/x"));
+        fs::remove_all(d);
+        fs::create_directories(d);
+    }
+    fs::remove_all(d);
 }
