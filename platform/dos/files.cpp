@@ -890,7 +890,12 @@ int DosRmDir(const char* path) {
     if (int code = StatResolved(r, &e)) return Done(code);
     if (!e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
     if (S_ISLNK(own.st_mode)) {
-        // A link shown as a directory: only the link goes, never what it points to.
+        // A link shown as a directory: only the link goes, never what it points to; not while
+        // a drive's current directory is reached through it.
+        for (const Drive& d : g.drives)
+            if (d.mapped && d.cwdHost.compare(0, r.host.size(), r.host) == 0 &&
+                (d.cwdHost.size() == r.host.size() || d.cwdHost[r.host.size()] == '/'))
+                return Done(DOS_ERR_CURRENT_DIR);
         if (unlink(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
         OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
         return 0;

@@ -694,7 +694,10 @@ TEST_F(DosDrives, LinksAreRemovedAsLinks) {
     fs::create_symlink(Host("outside/keep.txt"), Host("d/link.txt"));
     fs::create_symlink(Host("outside/none"), Host("d/broken"));
     EXPECT_EQ(DosDelete("linkdir"), DOS_ERR_ACCESS_DENIED); // shown as a directory
-    EXPECT_EQ(DosRmDir("linkdir"), 0);                      // removes the link only
+    ASSERT_EQ(DosChDir("linkdir\\inner"), 0);
+    EXPECT_EQ(DosRmDir("\\LINKDIR"), DOS_ERR_CURRENT_DIR); // the current directory is in it
+    ASSERT_EQ(DosChDir("\\"), 0);
+    EXPECT_EQ(DosRmDir("linkdir"), 0); // removes the link only
     EXPECT_FALSE(fs::exists(fs::symlink_status(Host("d/linkdir"))));
     EXPECT_EQ(Read("outside/tree/inner/deep.txt"), "deep");
     EXPECT_EQ(DosDelete("link.txt"), 0);
