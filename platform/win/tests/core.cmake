@@ -2,8 +2,8 @@
 # driven headless through real input events.
 suite_gtest(win_core_test LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
-    LIBS win
-    ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+            ${CMAKE_CURRENT_LIST_DIR}/core_loop_test.cpp
+    LIBS win)
 
 # The demo on a real X server, driven by xdotool.
 find_program(XVFB_RUN xvfb-run)
