@@ -499,8 +499,20 @@ int DriveIndex(int drive) {
 }
 
 void FollowHostDirectory() {
-    const Drive& d = g.drives[g.current];
-    if (chdir(d.cwdHost.c_str()) != 0 && chdir(d.root.c_str()) != 0) {
+    Drive& d = g.drives[g.current];
+    if (chdir(d.cwdHost.c_str()) == 0) return;
+    // The current directory is gone (removed outside the layer): the nearest directory above
+    // it that still exists takes its place.
+    while (!d.cwd.empty()) {
+        d.cwd.pop_back();
+        Resolved r;
+        if (ResolveParsed(g.current, d.cwd, &r) == 0 && r.exists && chdir(r.host.c_str()) == 0) {
+            d.cwdHost = r.host;
+            return;
+        }
+    }
+    d.cwdHost = d.root;
+    if (chdir(d.root.c_str()) != 0) {
         // a drive whose folder is gone: selected all the same, as DOS selects an empty drive
     }
 }

@@ -149,6 +149,13 @@ TEST_F(DosDrives, EachDriveKeepsItsOwnCurrentDirectory) {
     EXPECT_EQ(CurDir(), "E:\\");
     EXPECT_EQ(DosSetDrive(4), 0);
     EXPECT_EQ(DosGetDrive(), 4);
+    // A current directory removed outside the layer gives way to the nearest one above it.
+    fs::create_directories(Host("e/work/deep/er"));
+    ASSERT_EQ(DosChDir("E:\\WORK\\DEEP\\ER"), 0);
+    fs::remove_all(Host("e/work/deep"));
+    EXPECT_EQ(DosSetDrive(5), 0);
+    EXPECT_EQ(CurDir(), "E:\\WORK");
+    EXPECT_EQ(fs::current_path(), fs::path(Host("e/work")));
 }
 
 TEST_F(DosDrives, DriveAndDirectoryErrors) {
