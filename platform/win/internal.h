@@ -147,6 +147,12 @@ void BlitRgba(HDC hdc, int x, int y, int width, int height, const uint32_t* pixe
 bool ReadSurface(HWND top, int* width, int* height, std::vector<uint32_t>* pixels);
 bool WriteScreenshot(HWND top, const char* pngPath); // libpng, the top-level's surface
 
+// ------------------------------------------------------------------ clipboard
+// Text on the system clipboard, in the layer's 8-bit characters (Latin-1; converted to and from
+// the desktop's UTF-8). Line ends are the platform's CR LF on the way in and out.
+bool SetClipboardText(const std::string& text);
+std::string GetClipboardText();
+
 // ------------------------------------------------------------------ loops
 bool RunModalLoop(const std::function<bool()>& until, const std::function<bool(MSG&)>& filter);
 // Runs everything that is pending (messages, paints, due timers) without blocking; answers the

@@ -254,3 +254,14 @@ TEST(Rects, Helpers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Clipboard, TextKeepsLineEndsAndLatin1Characters) {
+    wintest::Layer layer;
+    const std::string text = "one\r\ntwo \xE9t\xE9";
+    ASSERT_TRUE(win::SetClipboardText(text));
+    EXPECT_EQ(win::GetClipboardText(), text);
+}
+
+} // namespace
