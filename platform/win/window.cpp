@@ -852,7 +852,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 list.push_back(hwnd);
                 if (w->top && (w->style & WS_VISIBLE)) backend::RaiseOsWindow(w->top->os);
             }
-            if (IsReallyVisible(w)) InvalidateWholeWindow(w);
+            // Whatever overlaps it may now lie above or below it: repaint the whole place.
+            if (IsReallyVisible(w) && IsChildStyle(w->style)) {
+                InvalidateSurfaceArea(TopLevelOf(w), WindowRectInSurface(w));
+            }
         }
     }
     RECT r = w->rect;

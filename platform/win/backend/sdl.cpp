@@ -112,6 +112,8 @@ SDL_Window* Find(OsWindow window) {
 
 bool Start() {
     if (g_state) return true;
+    // Ctrl+C and SIGTERM end the program as usual; the layer has no use for SDL_QUIT.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     if (TTF_Init() != 0) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -93,6 +93,36 @@ TEST_F(Gdi, PaintFillsTheClientAreaAndLeavesChildrenAlone) {
     EXPECT_EQ(wintest::Pixel(main, 30, 30), RGB(0, 0, 255));
 }
 
+TEST_F(Gdi, SiblingsOverlapInZOrderAndHwndTopRaises) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
+    wc.lpszClassName = "Navy";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND a = CreateWindow("Plain", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main,
+                          static_cast<HMENU>(1), 0, nullptr);
+    HWND b = CreateWindow("Navy", "", WS_CHILD | WS_VISIBLE, 40, 40, 50, 50, main,
+                          static_cast<HMENU>(2), 0, nullptr);
+    wintest::Pump();
+    // A new child goes below its older siblings (creation order is the tab order).
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(wintest::Pixel(main, 50, 50), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(wintest::Pixel(main, 80, 80), GetSysColor(COLOR_HIGHLIGHT));
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    wintest::Pump();
+    EXPECT_EQ(GetWindow(main, GW_CHILD), b);
+    EXPECT_EQ(wintest::Pixel(main, 50, 50), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(wintest::Pixel(main, 20, 20), GetSysColor(COLOR_BTNFACE));
+    // A click in the overlap goes to the one on top.
+    EXPECT_EQ(win::WindowFromScreenPoint([&] {
+                  POINT p{50, 50};
+                  ClientToScreen(main, &p);
+                  return p;
+              }())
+                  ->hwnd,
+              b);
+}
+
 TEST_F(Gdi, DrawingIsClippedToTheWindow) {
     HWND child = CreateWindow("Plain", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, main,
                               static_cast<HMENU>(1), 0, nullptr);
@@ -262,6 +292,16 @@ TEST(Clipboard, TextKeepsLineEndsAndLatin1Characters) {
     const std::string text = "one\r\ntwo \xE9t\xE9";
     ASSERT_TRUE(win::SetClipboardText(text));
     EXPECT_EQ(win::GetClipboardText(), text);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Beep, SoundsOnTheAudioDeviceAndEndsCleanly) {
+    wintest::Layer layer;
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(0)); // again, on the device already open
 }
 
 } // namespace

@@ -51,6 +51,7 @@ void PaintScrollBars(HWND, HDC) {
 class Loop : public ::testing::Test {
 protected:
     void SetUp() override {
+        saved = win::GetHooks();
         g_log.clear();
         g_hooked.clear();
         g_barsPainted.clear();
@@ -65,13 +66,14 @@ protected:
         ShowWindow(main, SW_SHOW);
         wintest::Pump();
     }
-    void TearDown() override { win::GetHooks() = win::Hooks{}; }
+    void TearDown() override { win::GetHooks() = saved; }
     int Count(HWND hwnd, UINT m) {
         int n = 0;
         for (const Seen& s : g_log)
             n += s.hwnd == hwnd && s.message == m;
         return n;
     }
+    win::Hooks saved;
     wintest::Layer layer;
     HWND main = 0;
 };
