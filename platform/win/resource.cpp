@@ -1,6 +1,8 @@
 // The resource registry (resources.h), LoadString, LoadIcon and DrawIcon, and the layer's own
 // standard icons. A name is a text, compared without regard to case, or a number; a missing
 // resource answers 0.
+#include "internal.h"
+#include "menu.h"
 #include "resources.h"
 #include "windows.h"
 
@@ -32,11 +34,9 @@ struct Registry {
     std::map<std::string, AccelTemplateRef> accels;
     std::map<std::string, const DialogTemplate*> dialogs;
     std::map<UINT, LPCSTR> strings;
-    std::map<std::string, HICON> iconNames;
-    std::vector<const IconTemplate*> icons; // HICON = first handle + index
+    std::map<std::string, const IconTemplate*> iconNames;
+    std::map<HICON, const IconTemplate*> icons; // handles from the core's table
 };
-
-constexpr HICON FirstIcon = 0x7100;
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -137,15 +137,26 @@ const IconTemplate* StockIconTemplate(int which) {
 
 HICON IconHandle(const IconTemplate* icon) {
     Registry& r = TheRegistry();
-    for (size_t i = 0; i < r.icons.size(); ++i)
-        if (r.icons[i] == icon) return static_cast<HICON>(FirstIcon + i);
-    r.icons.push_back(icon);
-    return static_cast<HICON>(FirstIcon + r.icons.size() - 1);
+    for (const auto& [handle, t] : r.icons)
+        if (t == icon) return handle;
+    static bool cleanupSet = false;
+    if (!cleanupSet) {
+        // The core's handles go with its shutdown; so do ours.
+        cleanupSet = true;
+        win::AtShutdown([] {
+            TheRegistry().icons.clear();
+            cleanupSet = false;
+        });
+    }
+    HICON handle = win::AllocHandle(win::Kind::Icon, const_cast<IconTemplate*>(icon));
+    if (handle) r.icons[handle] = icon;
+    return handle;
 }
 
 } // namespace
 
 void RegisterMenu(LPCSTR name, const MenuItemTemplate* items, size_t count) {
+    InstallMenuHooks(); // a program with a menu has the menu bar's hooks in the core
     TheRegistry().menus[Key(name)] = MenuTemplateRef{items, count};
 }
 
@@ -163,7 +174,7 @@ void RegisterStrings(const StringTemplate* strings, size_t count) {
 }
 
 void RegisterIcon(LPCSTR name, const IconTemplate* icon) {
-    if (icon) TheRegistry().iconNames[Key(name)] = IconHandle(icon);
+    if (icon) TheRegistry().iconNames[Key(name)] = icon;
 }
 
 const DialogTemplate* FindDialogTemplate(LPCSTR name) {
@@ -185,9 +196,9 @@ AccelTemplateRef FindAccelTemplate(LPCSTR name) {
 }
 
 const IconTemplate* FindIconTemplate(HICON icon) {
-    Registry& r = TheRegistry();
-    if (icon < FirstIcon || icon >= FirstIcon + r.icons.size()) return nullptr;
-    return r.icons[icon - FirstIcon];
+    auto& icons = TheRegistry().icons;
+    auto it = icons.find(icon);
+    return it == icons.end() ? nullptr : it->second;
 }
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
@@ -211,20 +222,26 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     }
     auto& names = TheRegistry().iconNames;
     auto it = names.find(Key(name));
-    return it == names.end() ? 0 : it->second;
+    return it == names.end() ? 0 : IconHandle(it->second);
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     const IconTemplate* t = FindIconTemplate(icon);
-    if (!t || !hdc) return FALSE;
+    if (!t || !hdc || t->width <= 0 || t->height <= 0) return FALSE;
+    // The pixel art as 0xAARRGGBB pixels: palette colours opaque, everything else clear.
+    std::vector<uint32_t> pixels(static_cast<size_t>(t->width) * static_cast<size_t>(t->height), 0);
     for (int row = 0; row < t->height; ++row) {
         const char* line = t->rows[row];
         for (int col = 0; col < t->width && line[col]; ++col)
             for (size_t k = 0; k < t->paletteCount; ++k)
                 if (t->palette[k].key == line[col]) {
-                    SetPixel(hdc, x + col, y + row, t->palette[k].color);
+                    COLORREF c = t->palette[k].color;
+                    pixels[static_cast<size_t>(row * t->width + col)] =
+                        0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
+                        (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
                     break;
                 }
     }
+    win::BlitRgba(hdc, x, y, t->width, t->height, pixels.data(), t->width);
     return TRUE;
 }

@@ -6,6 +6,21 @@ suite_gtest(win_kernel_tests LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/exec_test.cpp
     LIBS win)
 
+# Menus, dialogs and directory lists stand on the predefined controls.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/listbox.cpp)
+    suite_gtest(win_dialog_tests LABEL unit
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
+        LIBS win
+        ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+    if(TARGET dos)
+        suite_gtest(win_dirlist_tests LABEL unit
+            SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
+            LIBS win dos
+            ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+    endif()
+endif()
+
 suite_fuzz(win_profile_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_fuzz.cpp
     LIBS win)

@@ -1,0 +1,27 @@
+// The dialog manager's internals shared by dialog.cpp, msgbox.cpp and the tests: dialog units,
+// and running a dialog from a template that is not in the registry (message boxes build theirs).
+#pragma once
+
+#include "resources.h"
+#include "windows.h"
+
+// The base units of dialogs: the average character width and the character height of the
+// system font (dialog units are a quarter and an eighth of them: win::DluToPixelsX/Y).
+void DialogBaseUnits(int* width_px, int* height_px);
+
+// Runs a modal dialog from a template; -1 when it cannot be created.
+int RunDialogTemplate(const DialogTemplate* dialog, HWND owner, DialogProcPtr proc,
+                      LPARAM initParam);
+
+// Presses a button as a click would: a check box or radio button of the automatic kinds changes
+// its check first; the dialog gets WM_COMMAND with BN_CLICKED.
+void ClickDialogButton(HWND button);
+
+// A message box's text as lines no wider than width pixels (in the DC's font): its own line
+// breaks kept, long lines broken between words, a word longer than a line between characters.
+#include <string>
+#include <vector>
+std::vector<std::string> WrapMessageText(HDC dc, const std::string& text, int width);
+
+// The window class of dialogs.
+#define DIALOG_CLASS "#32770"

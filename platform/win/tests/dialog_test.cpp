@@ -1,0 +1,306 @@
+// Dialogs from templates and message boxes with real input: the tab order, arrows within a radio
+// group, mnemonics, Enter and Esc, the close button, modality, focus given back, and the layout
+// in dialog units.
+#include "part2_util.h"
+#include "platform/win/dialog.h"
+#include "platform/win/resources.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace part2;
+
+const DialogItemTemplate TestItems[] = {
+    {"static", "&Name:", 100, 5, 5, 30, 10, SS_LEFT},
+    {"edit", "", 101, 40, 5, 80, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"button", "&Bold", 102, 5, 22, 60, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"button", "&Red", 103, 5, 36, 60, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP},
+    {"button", "&Green", 104, 5, 48, 60, 12, BS_AUTORADIOBUTTON},
+    {"button", "Bl&ue", 105, 5, 60, 60, 12, BS_AUTORADIOBUTTON},
+    {"button", "OK", IDOK, 20, 80, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {"button", "Cancel", IDCANCEL, 70, 80, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate TestDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                   10,
+                                   10,
+                                   130,
+                                   100,
+                                   "Test dialog",
+                                   TestItems,
+                                   std::size(TestItems)};
+const DialogTemplate HiddenCentred = {WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                      CW_USEDEFAULT,
+                                      0,
+                                      130,
+                                      100,
+                                      "Hidden at first",
+                                      TestItems,
+                                      std::size(TestItems)};
+
+// A script of keys, one each timer tick, with the focus expected before each key.
+struct Step {
+    int vk;
+    bool shift, alt;
+    int focusBefore; // control id, 0 for "do not check"
+};
+
+struct RunState {
+    std::vector<Step> steps;
+    size_t next = 0;
+    std::vector<std::string> failures;
+    int endedWith = -1;
+    UINT bold = 0, red = 0, green = 0, blue = 0;
+    bool visibleAtFirstTick = false;
+    bool ownerEnabledDuring = true;
+    HWND owner = 0;
+    bool closeByOs = false;
+} g_run;
+
+void Record(HWND dialog, int result) {
+    g_run.bold = IsDlgButtonChecked(dialog, 102);
+    g_run.red = IsDlgButtonChecked(dialog, 103);
+    g_run.green = IsDlgButtonChecked(dialog, 104);
+    g_run.blue = IsDlgButtonChecked(dialog, 105);
+    g_run.endedWith = result;
+    EndDialog(dialog, result);
+}
+
+BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, 103, 105, 103);
+        SetDlgItemText(dialog, 101, "hi");
+        SetTimer(dialog, 1, 40, nullptr);
+        return TRUE;
+    case WM_TIMER: {
+        if (g_run.next == 0) {
+            g_run.visibleAtFirstTick = IsWindowVisible(dialog);
+            g_run.ownerEnabledDuring = g_run.owner && IsWindowEnabled(g_run.owner);
+            if (g_run.closeByOs) {
+                backend::PushWindowEvent(OsOf(dialog), backend::Event::Type::Close);
+                ++g_run.next;
+                return TRUE;
+            }
+        }
+        if (g_run.next >= g_run.steps.size()) return TRUE;
+        const Step& s = g_run.steps[g_run.next];
+        int focus = GetDlgCtrlID(GetFocus());
+        if (s.focusBefore && focus != s.focusBefore)
+            g_run.failures.push_back("step " + std::to_string(g_run.next) + ": focus " +
+                                     std::to_string(focus) + ", expected " +
+                                     std::to_string(s.focusBefore));
+        if (s.alt) {
+            backend::PushKey(OsOf(dialog), VK_MENU, true, false, false, true);
+            Key(dialog, s.vk, s.shift, false, true);
+            backend::PushKey(OsOf(dialog), VK_MENU, false, false, false, false);
+        } else {
+            Key(dialog, s.vk, s.shift);
+        }
+        ++g_run.next;
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK)
+            Record(dialog, 7);
+        else if (wParam == IDCANCEL)
+            Record(dialog, 0);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+class DialogTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        g_run = RunState{};
+        RegisterDialog("TestDlg", &TestDialog);
+        RegisterDialog("HiddenDlg", &HiddenCentred);
+    }
+    int RunDialog(const char* name, HWND owner = 0) {
+        g_run.owner = owner;
+        return DialogBox(0, name, owner, reinterpret_cast<FARPROC>(TestDlgProc));
+    }
+};
+
+TEST_F(DialogTest, TabOrderAndEnter) {
+    g_run.steps = {
+        {VK_TAB, false, false, 101},      {VK_TAB, false, false, 102},
+        {VK_TAB, false, false, 103},      {VK_TAB, false, false, IDOK},
+        {VK_TAB, false, false, IDCANCEL}, // and round to the edit box
+        {VK_TAB, true, false, 101},       {VK_TAB, true, false, IDCANCEL},
+        {VK_TAB, false, false, IDOK},     {VK_TAB, false, false, IDCANCEL},
+        {VK_RETURN, false, false, 101}, // Enter in the edit box: the default button
+    };
+    EXPECT_EQ(RunDialog("TestDlg"), 7);
+    EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
+    EXPECT_TRUE(g_run.visibleAtFirstTick);
+    EXPECT_EQ(g_run.next, g_run.steps.size());
+}
+
+TEST_F(DialogTest, RadioGroupCheckBoxMnemonicsAndEscape) {
+    g_run.steps = {
+        {'B', false, true, 101},      // Alt+B: the check box, checked
+        {VK_TAB, false, false, 102},  // to the radio group
+        {VK_DOWN, false, false, 103}, // Green
+        {VK_DOWN, false, false, 104}, // Blue
+        {VK_DOWN, false, false, 105}, // round to Red
+        {VK_UP, false, false, 103},   // back to Blue
+        {'G', false, false, 105},     // a plain mnemonic: a button does not want characters
+        {VK_ESCAPE, false, false, 104},
+    };
+    EXPECT_EQ(RunDialog("TestDlg"), 0);
+    EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
+    EXPECT_EQ(g_run.bold, 1u);
+    EXPECT_EQ(g_run.red, 0u);
+    EXPECT_EQ(g_run.green, 1u);
+    EXPECT_EQ(g_run.blue, 0u);
+}
+
+TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DialogOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("DialogOwner", "Owner", WS_OVERLAPPEDWINDOW, 100, 100, 500, 400, 0, 0,
+                              0, nullptr);
+    HWND child = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 100, 20, owner,
+                              static_cast<HMENU>(5), 0, nullptr);
+    ShowWindow(owner, SW_SHOWNORMAL);
+    SetFocus(child);
+    g_run.closeByOs = true; // the OS close button: WM_SYSCOMMAND, WM_CLOSE, then IDCANCEL
+    EXPECT_EQ(RunDialog("HiddenDlg", owner), 0);
+    EXPECT_TRUE(g_run.visibleAtFirstTick); // the template lacks WS_VISIBLE
+    EXPECT_FALSE(g_run.ownerEnabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), child);
+    EXPECT_EQ(DialogBox(0, "NoSuchDialog", owner, reinterpret_cast<FARPROC>(TestDlgProc)), -1);
+}
+
+// The control layout in pixels: dialog units are a quarter of the average character width and an
+// eighth of the character height.
+BOOL LayoutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_INITDIALOG) return FALSE;
+    auto* out = reinterpret_cast<std::vector<RECT>*>(lParam);
+    POINT origin = {0, 0};
+    ClientToScreen(dialog, &origin);
+    RECT client;
+    GetClientRect(dialog, &client);
+    out->push_back(client);
+    for (int id : {101, IDOK}) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        OffsetRect(&r, -origin.x, -origin.y);
+        out->push_back(r);
+    }
+    EndDialog(dialog, 3);
+    return TRUE;
+}
+
+TEST_F(DialogTest, LayoutInDialogUnits) {
+    const win::FontInfo& f = win::SystemFont();
+    struct Case {
+        int du, x_px, y_px;
+    } cases[] = {{0, 0, 0},
+                 {4, f.aveCharWidth, -1},
+                 {8, -1, f.height},
+                 {40, f.aveCharWidth * 10, f.height * 5}};
+    for (const Case& c : cases) {
+        if (c.x_px >= 0) EXPECT_EQ(win::DluToPixelsX(c.du), c.x_px) << c.du;
+        if (c.y_px >= 0) EXPECT_EQ(win::DluToPixelsY(c.du), c.y_px) << c.du;
+    }
+    std::vector<RECT> rects;
+    EXPECT_EQ(DialogBoxParam(0, "TestDlg", 0, reinterpret_cast<FARPROC>(LayoutProc),
+                             reinterpret_cast<LPARAM>(&rects)),
+              3);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].right, win::DluToPixelsX(130));
+    EXPECT_EQ(rects[0].bottom, win::DluToPixelsY(100));
+    EXPECT_EQ(rects[1].left, win::DluToPixelsX(40));
+    EXPECT_EQ(rects[1].top, win::DluToPixelsY(5));
+    EXPECT_EQ(rects[1].right - rects[1].left, win::DluToPixelsX(80));
+    EXPECT_EQ(rects[2].top, win::DluToPixelsY(80));
+    EXPECT_EQ(rects[2].bottom - rects[2].top, win::DluToPixelsY(14));
+}
+
+// Message boxes, answered by a helper window's timer with real keys and clicks.
+enum class BoxAction { PressY, ClickNo, PressEsc };
+struct BoxScript {
+    BoxAction action;
+    bool sawIcon = false;
+    int ticks = 0;
+} g_box;
+
+LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wParam, lParam);
+    HWND box = GetActiveWindow();
+    if (++g_box.ticks < 2 || !box || box == hwnd) return 0;
+    KillTimer(hwnd, 1);
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (win::ReadSurface(box, &w, &h, &pixels))
+        for (uint32_t p : pixels)
+            if ((p & 0xFFFFFF) == 0xFFFF00)
+                g_box.sawIcon = true; // the yellow of the exclamation icon
+    if (g_box.action == BoxAction::PressY)
+        Key(box, 'Y');
+    else if (g_box.action == BoxAction::ClickNo)
+        ClickWindow(GetDlgItem(box, IDNO));
+    else
+        Key(box, VK_ESCAPE);
+    return 0;
+}
+
+class MessageBoxTest : public LayerTest {
+protected:
+    int Ask(BoxAction action, UINT type) {
+        g_box = BoxScript{action};
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = HelperProc;
+        wc.lpszClassName = "BoxHelper";
+        RegisterClass(&wc);
+        HWND helper = CreateWindow("BoxHelper", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        SetTimer(helper, 1, 40, nullptr);
+        return MessageBox(0,
+                          "Delete the file?\nThis long second line is there to be wrapped "
+                          "because it is much longer than any message box on the screen would "
+                          "ever be made, however wide the screen is.",
+                          "Tavlix", type);
+    }
+};
+
+TEST_F(MessageBoxTest, AnsweredYesAndNo) {
+    EXPECT_EQ(Ask(BoxAction::PressY, MB_YESNO | MB_ICONEXCLAMATION), IDYES);
+    EXPECT_TRUE(g_box.sawIcon);
+    EXPECT_EQ(Ask(BoxAction::ClickNo, MB_YESNO), IDNO);
+    EXPECT_FALSE(g_box.sawIcon);
+    EXPECT_EQ(Ask(BoxAction::PressEsc, MB_OK), IDOK); // Esc in a box with only OK
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageBoxTest, TextKeepsItsBreaksAndWrapsLongLines) {
+    HDC dc = GetDC(0);
+    std::vector<std::string> lines =
+        WrapMessageText(dc, "one two three four five six seven\n\nLast", 60);
+    int widest = 0;
+    for (const std::string& l : lines)
+        widest = std::max(widest, static_cast<int>(LOWORD(
+                                      GetTextExtent(dc, l.c_str(), static_cast<int>(l.size())))));
+    ReleaseDC(0, dc);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_LE(widest, 60);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), "Last");
+    std::string joined;
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        joined += (i ? " " : "") + lines[i];
+    EXPECT_EQ(joined, "one two three four five six seven");
+}
+
+} // namespace

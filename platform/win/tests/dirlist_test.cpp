@@ -1,0 +1,201 @@
+// Directory lists and file handles over a temporary folder mapped as drive D: LB_DIR with the
+// flags the programs use, DlgDirList making the listed directory current and rewriting its text,
+// DlgDirSelect's forms, OpenFile's modes and codes, and a short write reported as such.
+#include "part2_util.h"
+#include "platform/dos/dos.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace part2;
+
+class DirListTest : public LayerTest {
+protected:
+    void SetUp() override {
+        char t1[] = "/tmp/dirlist-drive-XXXXXX";
+        char t2[] = "/tmp/dirlist-windir-XXXXXX";
+        root = mkdtemp(t1);
+        windir = mkdtemp(t2);
+        setenv("CLASSIC_WINDIR", windir.c_str(), 1);
+        std::ofstream(windir + "/DRIVES.INI") << "[Drives]\nC=/\nD=" << root << "\n";
+        mkdir((root + "/work").c_str(), 0755);
+        mkdir((root + "/work/sub").c_str(), 0755);
+        std::ofstream(root + "/readme.txt") << "hello";
+        std::ofstream(root + "/NOTES.DOC") << "x";
+        std::ofstream(root + "/work/a.txt") << "a";
+        std::ofstream(root + "/.hidden") << "h"; // a dot-name is hidden
+        ASSERT_EQ(DosStartup(), 0);
+        LayerTest::SetUp();
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "DirListHost";
+        RegisterClass(&wc);
+        host =
+            CreateWindow("DirListHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, 0, 0, 0, nullptr);
+        list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 200, 200, host,
+                            static_cast<HMENU>(527), 0, nullptr);
+        path = CreateWindow("static", "", WS_CHILD | WS_VISIBLE, 0, 210, 200, 20, host,
+                            static_cast<HMENU>(530), 0, nullptr);
+    }
+    void TearDown() override {
+        LayerTest::TearDown();
+        std::system(("rm -rf '" + root + "' '" + windir + "'").c_str());
+    }
+    std::vector<std::string> Items() {
+        std::vector<std::string> items;
+        int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[64];
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    bool Has(const std::string& item) {
+        for (const std::string& s : Items())
+            if (s == item) return true;
+        return false;
+    }
+    std::string Select(const std::string& item, BOOL* isDir) {
+        SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(item.c_str()));
+        char out[128] = "junk";
+        *isDir = DlgDirSelect(host, out, 527);
+        return out;
+    }
+    std::string root, windir;
+    HWND host = 0, list = 0, path = 0;
+};
+
+TEST_F(DirListTest, ListsFilesDirectoriesAndDrivesAsTheFlagsSay) {
+    char spec[128] = "D:\\";
+    ASSERT_TRUE(DlgDirList(host, spec, 527, 530, DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM));
+    EXPECT_STREQ(spec, "*.*"); // the text handed in is rewritten to the pattern
+    EXPECT_TRUE(Has("readme.txt"));
+    EXPECT_TRUE(Has("notes.doc"));
+    EXPECT_FALSE(Has("[work]")); // no directories without DDL_DIRECTORY
+    char text[64];
+    GetWindowText(path, text, sizeof text);
+    EXPECT_STREQ(text, "d:\\");
+
+    std::strcpy(spec, "D:\\WORK");
+    ASSERT_TRUE(DlgDirList(host, spec, 527, 0, DDL_EXCLUSIVE | DDL_DIRECTORY));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"[..]", "[sub]"}));
+    char current[128];
+    ASSERT_EQ(DosGetCurDir(0, current, sizeof current), 0);
+    EXPECT_STREQ(current, "D:\\WORK"); // the listed directory is current now
+    EXPECT_EQ(DosGetDrive(), 4);
+
+    std::strcpy(spec, "D:\\");
+    ASSERT_TRUE(DlgDirList(host, spec, 527, 0, DDL_EXCLUSIVE | DDL_DRIVES));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"[-c-]", "[-d-]"}));
+
+    // LB_DIR with a pattern: the files it matches and every directory.
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    DosChDir("D:\\");
+    LRESULT last = SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>("*.TXT"));
+    EXPECT_EQ(last, SendMessage(list, LB_GETCOUNT, 0, 0) - 1);
+    EXPECT_TRUE(Has("readme.txt"));
+    EXPECT_TRUE(Has("[work]"));
+    EXPECT_FALSE(Has("notes.doc"));
+
+    // A directory that is not there: nothing changes.
+    std::strcpy(spec, "D:\\NOWHERE\\*.*");
+    int before = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    EXPECT_FALSE(DlgDirList(host, spec, 527, 0, 0));
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), before);
+}
+
+TEST_F(DirListTest, SelectionFormsForDrivesDirectoriesAndFiles) {
+    char spec[128] = "D:\\WORK";
+    ASSERT_TRUE(DlgDirList(host, spec, 527, 0, DDL_DIRECTORY | DDL_DRIVES));
+    struct Case {
+        const char* item;
+        const char* text;
+        BOOL isDir;
+    } cases[] = {{"[-d-]", "d:", TRUE},
+                 {"[..]", "..\\", TRUE},
+                 {"[sub]", "sub\\", TRUE},
+                 {"a.txt", "a.txt", FALSE}};
+    for (const Case& c : cases) {
+        BOOL isDir = -1;
+        EXPECT_EQ(Select(c.item, &isDir), c.text) << c.item;
+        EXPECT_EQ(isDir, c.isDir) << c.item;
+    }
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    char out[16] = "junk";
+    EXPECT_FALSE(DlgDirSelect(host, out, 527));
+    EXPECT_STREQ(out, "");
+}
+
+TEST_F(DirListTest, FileHandlesAndDriveTypes) {
+    OFSTRUCT of = {};
+    HFILE f = OpenFile("D:\\NEW.DAT", &of, OF_CREATE);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 0);
+    EXPECT_EQ(_lwrite(f, "0123456789", 10), 10u);
+    EXPECT_EQ(_lclose(f), 0);
+    f = OpenFile("d:\\new.dat", &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char buffer[32] = {};
+    EXPECT_EQ(_lread(f, buffer, sizeof buffer), 10u);
+    EXPECT_STREQ(buffer, "0123456789");
+    EXPECT_EQ(_lread(f, buffer, sizeof buffer), 0u);
+    _lclose(f);
+    EXPECT_EQ(_lclose(f), HFILE_ERROR); // closed already
+
+    struct Case {
+        const char* path;
+        UINT style;
+        WORD code;
+    } failures[] = {{"D:\\MISSING.TXT", OF_READ, 2},
+                    {"D:\\NODIR\\X.TXT", OF_CREATE, 3},
+                    {"D:\\WORK", OF_READ, 5},
+                    {"Q:\\X.TXT", OF_READ, 15}};
+    for (const Case& c : failures) {
+        EXPECT_EQ(OpenFile(c.path, &of, c.style), HFILE_ERROR) << c.path;
+        EXPECT_EQ(of.nErrCode, c.code) << c.path;
+    }
+    EXPECT_NE(OpenFile("D:\\NEW.DAT", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_NE(OpenFile("D:\\NEW.DAT", &of, OF_DELETE | OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 0);
+    EXPECT_EQ(OpenFile("D:\\NEW.DAT", &of, OF_DELETE | OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+
+    EXPECT_EQ(GetDriveType(2), static_cast<UINT>(DRIVE_FIXED)); // C:
+    EXPECT_EQ(GetDriveType(3), static_cast<UINT>(DRIVE_FIXED)); // D:
+    EXPECT_EQ(GetDriveType(25), 0u);                            // Z: is not mapped
+}
+
+TEST_F(DirListTest, ShortWriteIsReported) {
+    OFSTRUCT of = {};
+    HFILE f = OpenFile("D:\\FULL.DAT", &of, OF_CREATE);
+    ASSERT_NE(f, HFILE_ERROR);
+    // A file size limit stands in for a full disk: the write stores what fits and says so.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<char> data(150, 'x');
+    UINT first = _lwrite(f, data.data(), 150);
+    UINT second = _lwrite(f, data.data(), 10);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(first, 100u);
+    EXPECT_NE(second, 10u);
+    _lclose(f);
+    struct stat st;
+    ASSERT_EQ(stat((root + "/full.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 100);
+}
+
+} // namespace

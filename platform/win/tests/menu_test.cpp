@@ -1,0 +1,188 @@
+// Menus and accelerators with real input: a class menu on a top-level window, items chosen by
+// mouse and by Alt with mnemonics, grayed items refused (also through their accelerator), and
+// accelerators that take their key before the focused edit box sees it.
+#include "part2_util.h"
+#include "platform/win/menu.h"
+#include "platform/win/resources.h"
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using namespace part2;
+
+const MenuItemTemplate TestMenu[] = {
+    {MF_POPUP, 0, "&File"},
+    {MF_STRING, 100, "&Open\tEnter"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 103, "&Copy...\tF8"},
+    {MF_STRING, 106, "&Delete\tDel"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, 109, "E&xit"},
+    {MF_POPUP | MF_END, 0, "&View"},
+    {MF_CHECKED, 110, "Sort by &Name"},
+    {MF_END, 112, "Sort by &Size"},
+};
+
+const AccelTemplate TestAccels[] = {
+    {FVIRTKEY, VK_DELETE, 106},
+    {FVIRTKEY, 'Q', 120},
+    {FVIRTKEY | FCONTROL, 'C', 103},
+};
+
+struct Record {
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    int popups = 0;
+    bool clickPopupItem = false;
+    int popupItem = 0;
+} g_record;
+
+LRESULT TestWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (wParam >= 100) g_record.commands.push_back({wParam, lParam});
+        return 0;
+    case WM_INITMENUPOPUP:
+        ++g_record.popups;
+        if (g_record.clickPopupItem) PostMessage(hwnd, WM_USER + 1, 0, 0);
+        return 0;
+    case WM_USER + 1: {
+        // The popup is open now: click its item.
+        HWND popup = MenuPopupWindow(0);
+        if (!popup) return 0;
+        RECT r = MenuPopupItemScreenRect(0, g_record.popupItem);
+        POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        Click(popup, ScreenToSurface(popup, centre));
+        return 0;
+    }
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+class MenuTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        g_record = Record{};
+        RegisterMenu("TestMenu", TestMenu, std::size(TestMenu));
+        RegisterAccelerators("TestAccels", TestAccels, std::size(TestAccels));
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = TestWndProc;
+        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszMenuName = "TestMenu";
+        wc.lpszClassName = "MenuTestWindow";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main = CreateWindow("MenuTestWindow", "Menu test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, 0,
+                            0, 0, nullptr);
+        ASSERT_NE(main, 0);
+        edit = CreateWindow("edit", "abc", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, main,
+                            static_cast<HMENU>(11), 0, nullptr);
+        ShowWindow(main, SW_SHOWNORMAL);
+        UpdateWindow(main);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0));
+        accel = LoadAccelerators(0, "testaccels");
+        ASSERT_NE(accel, 0);
+        PumpUntil([] { return false; }, 0, 0, 50);
+    }
+    bool PumpForCommands(size_t n, int timeout_ms = 3000) {
+        return PumpUntil([n] { return g_record.commands.size() >= n; }, main, accel, timeout_ms);
+    }
+    std::string EditText() {
+        char text[64];
+        GetWindowText(edit, text, sizeof text);
+        return text;
+    }
+    HWND main = 0, edit = 0;
+    HACCEL accel = 0;
+};
+
+TEST_F(MenuTest, ClassMenuIsAttachedAboveTheClientArea) {
+    HMENU menu = GetMenu(main);
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(GetMenuState(menu, 110, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_NE(GetSubMenu(menu, 0), 0);
+    EXPECT_EQ(GetSubMenu(menu, 5), 0);
+    RECT bar = MenuBarScreenRect(main);
+    POINT origin = {0, 0};
+    ClientToScreen(main, &origin);
+    EXPECT_GT(bar.bottom - bar.top, 10);
+    EXPECT_GE(origin.y, bar.bottom); // the client area starts below the bar
+    // Check marks move; the previous state is answered.
+    EXPECT_EQ(CheckMenuItem(menu, 110, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(menu, 112, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(GetMenuState(menu, 112, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(EnableMenuItem(menu, 999, MF_GRAYED), -1);
+    EXPECT_EQ(LoadMenu(0, "NoSuchMenu"), 0);
+    EXPECT_EQ(GetMenuState(0x1234, 100, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(MenuTest, ItemChosenByMouse) {
+    g_record.clickPopupItem = true;
+    g_record.popupItem = 2; // "&Copy...\tF8", after Open and the separator
+    RECT file = MenuBarItemScreenRect(main, 0);
+    Click(main,
+          ScreenToSurface(main, POINT{(file.left + file.right) / 2, (file.top + file.bottom) / 2}));
+    ASSERT_TRUE(PumpForCommands(1));
+    EXPECT_EQ(g_record.commands[0].first, 103);
+    EXPECT_EQ(g_record.commands[0].second, 0); // a menu's WM_COMMAND has lParam 0
+    EXPECT_EQ(g_record.popups, 1);
+    EXPECT_EQ(MenuPopupWindow(0), 0); // the menu is closed again
+}
+
+TEST_F(MenuTest, ItemChosenByAltAndMnemonics) {
+    // Alt alone opens the bar, F its File popup, O the Open item.
+    Key(main, VK_MENU, false, false, true);
+    Key(main, 'F');
+    Key(main, 'O');
+    ASSERT_TRUE(PumpForCommands(1));
+    EXPECT_EQ(g_record.commands[0].first, 100);
+    // Alt+V opens View directly; Down and Enter choose its second item.
+    backend::PushKey(OsOf(main), VK_MENU, true, false, false, true);
+    Key(main, 'V', false, false, true);
+    backend::PushKey(OsOf(main), VK_MENU, false, false, false, false);
+    Key(main, VK_DOWN);
+    Key(main, VK_RETURN);
+    ASSERT_TRUE(PumpForCommands(2));
+    EXPECT_EQ(g_record.commands[1].first, 112);
+    EXPECT_EQ(EditText(), "abc"); // none of these keys reached the edit box
+}
+
+TEST_F(MenuTest, GrayedItemIsRefusedAlsoThroughItsAccelerator) {
+    HMENU menu = GetMenu(main);
+    EXPECT_EQ(EnableMenuItem(menu, 106, MF_GRAYED), MF_ENABLED);
+    // The mnemonic of the grayed item does nothing; Esc twice closes the popup and the bar.
+    Key(main, VK_MENU, false, false, true);
+    Key(main, 'F');
+    Key(main, 'D');
+    Key(main, VK_ESCAPE);
+    Key(main, VK_ESCAPE);
+    EXPECT_FALSE(PumpForCommands(1, 400));
+    EXPECT_EQ(MenuPopupWindow(0), 0);
+    // Its accelerator sends nothing either: Del goes on to the edit box as a key.
+    Key(edit, VK_DELETE);
+    EXPECT_TRUE(PumpUntil([this] { return EditText() == "bc"; }, main, accel));
+    EXPECT_TRUE(g_record.commands.empty());
+    // Enabled again, Del is the command and the edit box does not see it.
+    EnableMenuItem(menu, 106, MF_ENABLED);
+    Key(edit, VK_DELETE);
+    ASSERT_TRUE(PumpForCommands(1));
+    EXPECT_EQ(g_record.commands[0].first, 106);
+    EXPECT_EQ(HIWORD(g_record.commands[0].second), 1); // from an accelerator
+    EXPECT_EQ(EditText(), "bc");
+}
+
+TEST_F(MenuTest, AcceleratorKeyMakesNoCharacter) {
+    Key(edit, 'Q');
+    ASSERT_TRUE(PumpForCommands(1));
+    EXPECT_EQ(g_record.commands[0].first, 120);
+    Key(edit, 'C', false, true); // Ctrl+C is the Copy command, plain C is a character
+    Key(edit, 'C');
+    ASSERT_TRUE(PumpForCommands(2));
+    EXPECT_EQ(g_record.commands[1].first, 103);
+    PumpUntil([this] { return EditText().size() == 4; }, main, accel, 500);
+    EXPECT_EQ(EditText(), "cabc");
+}
+
+} // namespace

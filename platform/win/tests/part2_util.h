@@ -1,0 +1,86 @@
+// Small fixture for the layer tests of menus, dialogs and directory lists: a started layer, a
+// plain top-level window, real input events pushed into the OS event queue, and a pump.
+#pragma once
+
+#include "platform/win/internal.h"
+#include "platform/win/testing.h"
+#include "platform/win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace part2 {
+
+// A top-level window's OS window and the surface point of a window's centre.
+inline backend::OsWindow OsOf(HWND hwnd) {
+    win::Wnd* w = win::GetWnd(hwnd);
+    win::Wnd* top = w ? win::TopLevelOf(w) : nullptr;
+    return top && top->top ? top->top->os : 0;
+}
+
+inline POINT SurfaceCentre(HWND hwnd) {
+    RECT r = win::WindowRectInSurface(win::GetWnd(hwnd));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A screen point as a point in the surface of the top-level window that lies there.
+inline POINT ScreenToSurface(HWND top, POINT screen) {
+    win::Wnd* w = win::GetWnd(top);
+    RECT frame;
+    GetWindowRect(top, &frame);
+    POINT p = {screen.x - frame.left, screen.y - frame.top};
+    if (w && w->top) {
+        p.x -= w->top->surfaceOffset.x;
+        p.y -= w->top->surfaceOffset.y;
+    }
+    return p;
+}
+
+// A key as the keyboard gives it, to the focus window (a printable one types its character).
+inline void Key(HWND, int vk, bool shift = false, bool ctrl = false, bool alt = false) {
+    wintest::Key(vk, (shift ? wintest::kShift : 0u) | (ctrl ? wintest::kCtrl : 0u) |
+                         (alt ? wintest::kAlt : 0u));
+}
+
+inline void Click(HWND top, POINT surface) {
+    backend::OsWindow os = OsOf(top);
+    backend::PushMouseMotion(os, surface.x, surface.y, false);
+    backend::PushMouseButton(os, surface.x, surface.y, 1, true);
+    backend::PushMouseButton(os, surface.x, surface.y, 1, false);
+}
+
+inline void ClickWindow(HWND hwnd) {
+    Click(win::GetTopLevelWindow(hwnd), SurfaceCentre(hwnd));
+}
+
+// Runs the message loop (with an accelerator table, if given) until done() or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, HWND accelWindow = 0, HACCEL accel = 0,
+                      int timeout_ms = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (accel && TranslateAccelerator(accelWindow, accel, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            if (done()) return true;
+        }
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wintest::Start();
+        ASSERT_TRUE(win::IsStarted());
+    }
+    void TearDown() override { wintest::Stop(); }
+};
+
+} // namespace part2
