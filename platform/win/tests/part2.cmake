@@ -11,13 +11,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/listbox.cpp)
     suite_gtest(win_dialog_tests LABEL unit
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
-        LIBS win
-        ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+        LIBS win)
     if(TARGET dos)
         suite_gtest(win_dirlist_tests LABEL unit
             SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
-            LIBS win dos
-            ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+            LIBS win dos)
     endif()
 endif()
 
