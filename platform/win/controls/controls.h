@@ -1,5 +1,42 @@
 // The predefined control classes ("button", "edit", "static", "listbox", "scrollbar",
-// "combobox"), registered once when the layer starts.
+// "combobox"), registered once when the layer starts, and what the rest of the layer may ask of
+// them beyond the public messages.
 #pragma once
 
+#include "windows.h"
+
 void RegisterPredefinedClasses();
+
+// LB_DIR: a list box passes the message to ListBoxDir (dirlist.cpp, with the directory lists):
+// it adds the entries that match spec with the attributes attrs (DDL_ flags) to the list box,
+// as LB_ADDSTRING does, and answers the index of the last one added or LB_ERR. Until dirlist.cpp
+// exists, a fallback in listbox.cpp answers LB_ERR.
+int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec);
+
+// The scroll bar calls (SetScrollPos...) reach a window through this message: wParam one of the
+// ScrollOp codes, lParam a ScrollRequest*. The "scrollbar" class answers for SB_CTL, the list box
+// for SB_VERT (its own bar); other windows answer 0 through DefWindowProc.
+#define WM_SCROLLREQUEST 0x00E0
+enum ScrollOp : WPARAM { kScrollSetPos = 1, kScrollGetPos, kScrollSetRange, kScrollGetRange };
+struct ScrollRequest {
+    int bar;
+    int pos;
+    int minPos;
+    int maxPos;
+    BOOL redraw;
+};
+
+// Private messages of the list box used by the combo box's drop-down list.
+#define LBM_SETNOTIFYWINDOW 0x00E8 // wParam: the window that gets the notifications (0: parent)
+#define LBM_SETHOVERSELECT 0x00E9  // wParam TRUE: the selection follows the pointer without a click
+#define LBM_ITEMFROMPOINT 0x00EA   // lParam MAKELPARAM(x, y) in client pixels: item index or -1
+#define LBN_CHOSEN 0x00F0          // (drop-down list) a click released on an item
+
+// Class styles of WM_CTLCOLOR, asking the parent for a background brush.
+#ifndef CTLCOLOR_EDIT
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+#endif

@@ -1,0 +1,106 @@
+// The "static" control: text left, centred or right (SS_LEFT, SS_CENTER, SS_RIGHT, word-wrapped;
+// SS_LEFTNOWORDWRAP and SS_SIMPLE one line), "&" mnemonics unless SS_NOPREFIX, an icon
+// (SS_ICON: by the name in the window text, or STM_SETICON), and the plain rectangles and frames
+// (SS_BLACKRECT ... SS_BLACKFRAME).
+#include "chrome.h"
+#include "controls/common.h"
+#include "controls/controls.h"
+
+namespace {
+
+using namespace controls;
+
+struct Static {
+    HWND hwnd = 0;
+    HICON icon = 0;
+    HFONT font = 0;
+
+    int type() const { return int(Style(hwnd) & 0x0F); }
+    void repaint() const { InvalidateRect(hwnd, nullptr, TRUE); }
+
+    void loadIcon(LPCSTR name) {
+        if (type() != SS_ICON || !name || !*name) return;
+        icon = LoadIcon(GetWindowWord(hwnd, GWW_HINSTANCE), name);
+    }
+    LRESULT OnCreate(const CREATESTRUCT* cs) {
+        if (cs) loadIcon(cs->lpszName);
+        return 0;
+    }
+    LRESULT OnSetText(WPARAM wp, LPARAM lp) {
+        LRESULT r = DefWindowProc(hwnd, WM_SETTEXT, wp, lp);
+        loadIcon(reinterpret_cast<LPCSTR>(lp));
+        repaint();
+        return r;
+    }
+    LRESULT OnSetIcon(WPARAM newIcon) {
+        HICON old = icon;
+        icon = HICON(newIcon);
+        repaint();
+        return old;
+    }
+    LRESULT OnPaint() {
+        PaintScope paint(hwnd, font);
+        HDC hdc = paint.hdc();
+        RECT r;
+        GetClientRect(hwnd, &r);
+        DWORD style = Style(hwnd);
+        switch (type()) {
+        case SS_BLACKRECT: chrome::Fill(hdc, r, chrome::Role::DarkShadow); return 0;
+        case SS_GRAYRECT: chrome::Fill(hdc, r, chrome::Role::Shadow); return 0;
+        case SS_WHITERECT: chrome::Fill(hdc, r, chrome::Role::Highlight); return 0;
+        case SS_BLACKFRAME: chrome::Frame(hdc, &r, chrome::Role::DarkShadow); return 0;
+        default: break;
+        }
+        FillRect(hdc, &r, ParentBrush(hwnd, hdc, CTLCOLOR_STATIC));
+        if (type() == SS_ICON) {
+            if (icon) DrawIcon(hdc, r.left, r.top, icon);
+            return 0;
+        }
+        std::string text = WindowText(hwnd);
+        bool enabled = IsWindowEnabled(hwnd);
+        bool prefix = !(style & SS_NOPREFIX);
+        chrome::Align align = type() == SS_CENTER  ? chrome::Align::Center
+                              : type() == SS_RIGHT ? chrome::Align::Right
+                                                   : chrome::Align::Left;
+        if (type() == SS_LEFTNOWORDWRAP || type() == SS_SIMPLE)
+            chrome::DrawLabel(hdc, r, text, chrome::Align::Left, false, enabled, prefix);
+        else
+            chrome::DrawWrapped(hdc, r, text, align, enabled, prefix);
+        return 0;
+    }
+};
+
+StateTable<Static> g_statics;
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Static* s = StateFor(g_statics, hwnd, msg);
+    if (!s) return DefWindowProc(hwnd, msg, wp, lp);
+    switch (msg) {
+    case WM_CREATE: return s->OnCreate(reinterpret_cast<const CREATESTRUCT*>(lp));
+    case WM_NCDESTROY: g_statics.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
+    case WM_PAINT: return s->OnPaint();
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: return s->OnSetText(wp, lp);
+    case WM_SETFONT:
+        s->font = HFONT(wp);
+        if (lp) s->repaint();
+        return 0;
+    case WM_GETFONT: return s->font;
+    case WM_ENABLE: s->repaint(); return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case STM_SETICON: return s->OnSetIcon(wp);
+    case STM_GETICON: return s->icon;
+    default: return DefWindowProc(hwnd, msg, wp, lp);
+    }
+}
+
+} // namespace
+
+void RegisterStaticClass() {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = StaticProc;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = "static";
+    RegisterClass(&wc);
+}
