@@ -9,6 +9,7 @@ void RegisterScrollBarClass();
 void RegisterComboBoxClass();
 
 void RegisterPredefinedClasses() {
+    InstallScrollBarHooks();
     RegisterButtonClass();
     RegisterEditClass();
     RegisterStaticClass();

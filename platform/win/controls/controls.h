@@ -13,9 +13,10 @@ void RegisterPredefinedClasses();
 // exists, a fallback in listbox.cpp answers LB_ERR.
 int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec);
 
-// The scroll bar calls (SetScrollPos...) reach a window through this message: wParam one of the
-// ScrollOp codes, lParam a ScrollRequest*. The "scrollbar" class answers for SB_CTL, the list box
-// for SB_VERT (its own bar); other windows answer 0 through DefWindowProc.
+// The scroll bar calls (SetScrollPos...) with SB_CTL reach a "scrollbar" control through this
+// message: wParam one of the ScrollOp codes, lParam a ScrollRequest*; other windows answer 0
+// through DefWindowProc. SB_HORZ and SB_VERT name the standard bars of a window with WS_HSCROLL
+// or WS_VSCROLL, kept in scrollbar.cpp and painted in the window's non-client area.
 #define WM_SCROLLREQUEST 0x00E0
 enum ScrollOp : WPARAM { kScrollSetPos = 1, kScrollGetPos, kScrollSetRange, kScrollGetRange };
 struct ScrollRequest {
@@ -25,6 +26,15 @@ struct ScrollRequest {
     int maxPos;
     BOOL redraw;
 };
+
+// Standard scroll bars. A press on one (WM_NCLBUTTONDOWN, through the core's hook) sends
+// WM_VSCROLL / WM_HSCROLL to the window itself; a window procedure that wants the thumb dragged
+// and the arrows repeated calls TrackStandardScrollBar first with each message, which answers
+// true for the messages it took (the mouse while a bar is held, its timer).
+void InstallScrollBarHooks();
+bool TrackStandardScrollBar(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Sets range and position of a standard bar at once, repainting it only when they changed.
+void SyncStandardScrollBar(HWND hwnd, int bar, int minPos, int maxPos, int pos);
 
 // Private messages of the list box used by the combo box's drop-down list.
 #define LBM_SETNOTIFYWINDOW 0x00E8 // wParam: the window that gets the notifications (0: parent)

@@ -1,15 +1,14 @@
 // The "listbox" control: a single-selection list of strings. Items live in an ItemStore
 // (insertion anywhere in better than linear time); painting draws only the rows on view. The
-// border (WS_BORDER) and the vertical scroll bar (WS_VSCROLL) are drawn inside the control and
-// follow the style as it is at each layout, so a style changed at run time shows at the next
-// size change or repaint; the bar shows only while there is more than fits. Notifications
-// (LBS_NOTIFY) go to the parent as WM_COMMAND; WM_SETREDRAW FALSE stops repainting while a
-// program fills the list.
+// border (WS_BORDER) and the vertical scroll bar (WS_VSCROLL) are the window's non-client area,
+// laid out by the core from the style as it is now, so a style changed at run time shows at once;
+// the bar is the standard scroll bar of scrollbar.cpp, kept in step with the rows on view (shown
+// disabled while everything fits) and answered through WM_VSCROLL. Notifications (LBS_NOTIFY) go
+// to the parent as WM_COMMAND; WM_SETREDRAW FALSE stops repainting while a program fills the list.
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
 #include "controls/liststore.h"
-#include "controls/scrollpart.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,13 +31,9 @@ struct ListBox {
     HWND notifyTo = 0;        // LBM_SETNOTIFYWINDOW; 0 = the parent
     bool hoverSelect = false; // LBM_SETHOVERSELECT (a drop-down list)
     bool selecting = false;   // the mouse button is down over the items
-    ScrollBarPart bar;
-    bool barPressed = false;
 
     struct Layout {
-        RECT frame;   // the whole client area
-        RECT rows;    // where the items are drawn
-        bool showBar; // the scroll bar is on view
+        RECT rows;    // where the items are drawn: the client area
         int pageRows; // whole rows that fit, at least 1
     };
 
@@ -50,27 +45,20 @@ struct ListBox {
     }
     Layout layout() const {
         Layout l{};
-        GetClientRect(hwnd, &l.frame);
-        l.rows = l.frame;
-        DWORD style = Style(hwnd);
-        if (style & WS_BORDER) InflateRect(&l.rows, -chrome::kBevelWidth, -chrome::kBevelWidth);
+        GetClientRect(hwnd, &l.rows);
         int height = std::max(0, int(l.rows.bottom - l.rows.top));
         l.pageRows = std::max(1, height / rowHeight);
-        l.showBar = (style & WS_VSCROLL) && items.size() > l.pageRows;
-        if (l.showBar) l.rows.right -= GetSystemMetrics(SM_CXVSCROLL);
         return l;
     }
     int maxTop(const Layout& l) const { return std::max(0, items.size() - l.pageRows); }
-    void syncBar(const Layout& l) {
-        bar.vertical = true;
-        bar.rect = RECT{l.rows.right, l.rows.top, l.rows.right + GetSystemMetrics(SM_CXVSCROLL),
-                        l.rows.bottom};
-        bar.minPos = 0;
-        bar.maxPos = maxTop(l);
-        bar.pos = top;
+    void syncBar() {
+        if (!redraw || !(Style(hwnd) & WS_VSCROLL)) return;
+        SyncStandardScrollBar(hwnd, SB_VERT, 0, maxTop(layout()), top);
     }
-    void repaint() const {
-        if (redraw) InvalidateRect(hwnd, nullptr, FALSE);
+    void repaint() {
+        if (!redraw) return;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        syncBar();
     }
 
     // --- selection and scrolling --------------------------------------------------------------
@@ -229,15 +217,7 @@ struct ListBox {
             RECT row{l.rows.left, l.rows.top, l.rows.right, l.rows.top + rowHeight};
             chrome::DrawFocus(hdc, row);
         }
-        // The bar and the border last: they cover any text running past the rows.
-        if (l.showBar) {
-            syncBar(l);
-            bar.paint(hdc, enabled);
-        }
-        if (Style(hwnd) & WS_BORDER) {
-            RECT frame = l.frame;
-            chrome::DrawBevel(hdc, &frame, chrome::Bevel::Sunken);
-        }
+        syncBar();
         return 0;
     }
 
@@ -246,47 +226,19 @@ struct ListBox {
     LRESULT OnButtonDown(LPARAM lp, bool dbl) {
         if (!hoverSelect && !HasFocus(hwnd)) SetFocus(hwnd);
         Layout l = layout();
-        POINT p{MouseX(lp), MouseY(lp)};
-        if (l.showBar && p.x >= l.rows.right) {
-            syncBar(l);
-            ScrollBarPart::Action a = bar.press(p);
-            if (bar.tracking()) {
-                barPressed = true;
-                SetCapture(hwnd);
-                scrollAction(a.code, a.pos);
-                if (a.code >= 0)
-                    SetTimer(hwnd, ScrollBarPart::kTimerId, ScrollBarPart::kFirstDelayMs, nullptr);
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-            return 0;
-        }
-        int index = itemAt(l, p.y);
-        if (index >= items.size()) {
-            if (!dbl) {
-                selecting = true;
-                SetCapture(hwnd);
-            }
-            return 0;
-        }
-        choose(index);
+        int index = itemAt(l, MouseY(lp));
         selecting = true;
         SetCapture(hwnd);
+        if (index >= items.size()) return 0;
+        choose(index);
         if (dbl) notify(LBN_DBLCLK);
         return 0;
     }
     LRESULT OnMouseMove(LPARAM lp) {
         POINT p{MouseX(lp), MouseY(lp)};
-        if (barPressed) {
-            ScrollBarPart::Action a = bar.move(p);
-            scrollAction(a.code, a.pos);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        }
         if (!selecting && !hoverSelect) return 0;
         Layout l = layout();
-        if (!selecting &&
-            (p.x < l.rows.left || p.x >= l.rows.right || p.y < l.rows.top || p.y >= l.rows.bottom))
-            return 0;
+        if (!selecting && !PtInRect(&l.rows, p)) return 0;
         int index = itemAt(l, p.y);
         if (selecting) index = std::clamp(index, 0, items.size() - 1);
         if (index >= 0 && index < items.size()) {
@@ -298,32 +250,14 @@ struct ListBox {
         return 0;
     }
     LRESULT OnButtonUp(LPARAM lp) {
-        POINT p{MouseX(lp), MouseY(lp)};
-        if (barPressed) {
-            KillTimer(hwnd, ScrollBarPart::kTimerId);
-            ScrollBarPart::Action a = bar.release(p);
-            barPressed = false;
-            if (GetCapture() == hwnd) ReleaseCapture();
-            scrollAction(a.code, a.pos);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        }
         if (!selecting) return 0;
         selecting = false;
         if (GetCapture() == hwnd) ReleaseCapture();
         if (hoverSelect) {
             Layout l = layout();
-            RECT rows = l.rows;
-            if (PtInRect(&rows, p) && itemAt(l, p.y) < items.size()) notify(LBN_CHOSEN);
+            POINT p{MouseX(lp), MouseY(lp)};
+            if (PtInRect(&l.rows, p) && itemAt(l, p.y) < items.size()) notify(LBN_CHOSEN);
         }
-        return 0;
-    }
-    LRESULT OnTimer(WPARAM id) {
-        if (id != ScrollBarPart::kTimerId || !barPressed) return 0;
-        SetTimer(hwnd, ScrollBarPart::kTimerId, ScrollBarPart::kRepeatMs, nullptr);
-        syncBar(layout());
-        ScrollBarPart::Action a = bar.repeat();
-        scrollAction(a.code, a.pos);
         return 0;
     }
     LRESULT OnWheel(WPARAM wp) {
@@ -364,33 +298,14 @@ struct ListBox {
         return 0;
     }
     LRESULT OnCancelMode() {
-        KillTimer(hwnd, ScrollBarPart::kTimerId);
-        if (barPressed) bar.release(POINT{-10000, -10000});
-        barPressed = selecting = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    }
-    LRESULT OnScrollRequest(WPARAM op, ScrollRequest* r) {
-        if (!r || r->bar != SB_VERT) return 0;
-        Layout l = layout();
-        switch (op) {
-        case kScrollSetPos: {
-            int old = top;
-            setTop(r->pos);
-            return old;
-        }
-        case kScrollGetPos: return top;
-        case kScrollSetRange: return 1; // the list's own range follows its items
-        case kScrollGetRange:
-            r->minPos = 0;
-            r->maxPos = maxTop(l);
-            return 1;
-        }
+        if (selecting && GetCapture() == hwnd) ReleaseCapture();
+        selecting = false;
         return 0;
     }
     LRESULT OnSetRedraw(WPARAM on) {
         redraw = on != 0;
-        if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+        DefWindowProc(hwnd, WM_SETREDRAW, on, 0);
+        if (redraw) repaint();
         return 0;
     }
     LRESULT OnSetFont(WPARAM f, LPARAM redrawNow) {
@@ -414,13 +329,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ListBox* b = StateFor(g_lists, hwnd, msg);
     if (!b) return DefWindowProc(hwnd, msg, wp, lp);
     if (IsInput(msg) && !IsWindowEnabled(hwnd)) return 0;
+    if (TrackStandardScrollBar(hwnd, msg, wp, lp)) return 0;
     LPCSTR text = reinterpret_cast<LPCSTR>(lp);
     switch (msg) {
     case WM_CREATE: b->measure(); return 0;
     case WM_NCDESTROY: g_lists.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_SIZE: b->setTop(b->top); b->repaint(); return 0;
     case WM_SETREDRAW: return b->OnSetRedraw(wp);
     case WM_SETFONT: return b->OnSetFont(wp, lp);
     case WM_GETFONT: return b->font;
@@ -436,10 +352,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE: return b->OnMouseMove(lp);
     case WM_LBUTTONUP: return b->OnButtonUp(lp);
     case WM_MOUSEWHEEL: return b->OnWheel(wp);
-    case WM_TIMER: return b->OnTimer(wp);
+    case WM_VSCROLL: b->scrollAction(wp, LOWORD(lp)); return 0;
     case WM_KEYDOWN: return b->OnKeyDown(wp);
     case WM_CHAR: return b->OnChar(wp);
-    case WM_SCROLLREQUEST: return b->OnScrollRequest(wp, reinterpret_cast<ScrollRequest*>(lp));
     case LB_ADDSTRING: return b->OnAddString(text);
     case LB_INSERTSTRING: return b->OnInsertString(wp, text);
     case LB_DELETESTRING: return b->OnDeleteString(wp);
