@@ -283,6 +283,7 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_GETLBTEXTLEN: return c->Forward(LB_GETTEXTLEN, wp, lp);
     case CB_FINDSTRING: return c->Forward(LB_FINDSTRING, wp, lp);
     case CB_SELECTSTRING: return c->Forward(LB_SELECTSTRING, wp, lp);
+    case CBM_GETDROPLIST: return c->list;
     case CB_SHOWDROPDOWN: wp ? c->openList() : c->closeList(); return TRUE;
     default: return DefWindowProc(hwnd, msg, wp, lp);
     }

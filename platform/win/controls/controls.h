@@ -41,6 +41,7 @@ void SyncStandardScrollBar(HWND hwnd, int bar, int minPos, int maxPos, int pos);
 #define LBM_SETHOVERSELECT 0x00E9  // wParam TRUE: the selection follows the pointer without a click
 #define LBM_ITEMFROMPOINT 0x00EA   // lParam MAKELPARAM(x, y) in client pixels: item index or -1
 #define LBN_CHOSEN 0x00F0          // (drop-down list) a click released on an item
+#define CBM_GETDROPLIST 0x00EB     // a combo box's drop-down list box (for tests)
 
 // Class styles of WM_CTLCOLOR, asking the parent for a background brush.
 #ifndef CTLCOLOR_EDIT

@@ -3,3 +3,10 @@
 suite_gtest(win_control_models LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/control_models_test.cpp
     LIBS win)
+suite_gtest(win_controls LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/listbox_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/edit_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/scrollbar_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
+    LIBS win)

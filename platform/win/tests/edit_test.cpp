@@ -1,0 +1,172 @@
+// The edit box driven through real key and mouse events: typing, upper-casing, the length limit,
+// selection by Shift and mouse, editing keys, the clipboard and the notifications.
+#include "controls_fixture.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kId = 11;
+
+class EditTest : public ControlTest {
+protected:
+    HWND edit = 0;
+
+    HWND MakeEdit(DWORD style, const char* text = "") {
+        edit = Make("edit", text, WS_BORDER | WS_TABSTOP | style, 10, 10, 200, RowHeight() + 8,
+                    kId);
+        return edit;
+    }
+    std::string Text() const {
+        char buf[512] = {};
+        GetWindowText(edit, buf, sizeof buf);
+        return buf;
+    }
+    std::pair<int, int> Sel() const {
+        LRESULT r = SendMessage(edit, EM_GETSEL, 0, 0);
+        return {LOWORD(r), HIWORD(r)};
+    }
+};
+
+TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifies) {
+    MakeEdit(ES_AUTOHSCROLL);
+    SetFocus(edit);
+    EXPECT_EQ(CountCode(kId, EN_SETFOCUS), 1);
+    Type("Hello");
+    EXPECT_EQ(Text(), "Hello");
+    EXPECT_EQ(CountCode(kId, EN_CHANGE), 5);
+    Key(VK_HOME);
+    Type(">");
+    Key(VK_END);
+    Key(VK_BACK);
+    Key(VK_LEFT);
+    Key(VK_DELETE);
+    EXPECT_EQ(Text(), ">Hel");
+    EXPECT_EQ(Sel(), std::make_pair(4, 4));
+    char buf[4] = {};
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf)), 3);
+    EXPECT_STREQ(buf, ">He");
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), 4);
+    SetFocus(0);
+    EXPECT_EQ(CountCode(kId, EN_KILLFOCUS), 1);
+}
+
+TEST_F(EditTest, UppercaseAppliesToTypedAndSetText) {
+    MakeEdit(ES_UPPERCASE | ES_AUTOHSCROLL, "c:\\dos");
+    EXPECT_EQ(Text(), "C:\\DOS");
+    SetWindowText(edit, "a:\\games\\x.txt");
+    EXPECT_EQ(Text(), "A:\\GAMES\\X.TXT");
+    SetFocus(edit);
+    Key(VK_END);
+    Type("ab");
+    EXPECT_EQ(Text(), "A:\\GAMES\\X.TXTAB");
+}
+
+TEST_F(EditTest, LimitStopsTypingAndReplacing) {
+    MakeEdit(ES_AUTOHSCROLL);
+    SendMessage(edit, EM_LIMITTEXT, 5, 0);
+    SetFocus(edit);
+    Type("abcdefgh");
+    EXPECT_EQ(Text(), "abcde");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 3));
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XYZW"));
+    EXPECT_EQ(Text(), "aXYZd"); // as much as fits
+}
+
+TEST_F(EditTest, ShiftSelectsAndTypingReplacesTheSelection) {
+    MakeEdit(ES_AUTOHSCROLL, "one two");
+    SetFocus(edit);
+    Key(VK_END);
+    Key(VK_LEFT, true);
+    Key(VK_LEFT, true);
+    Key(VK_LEFT, true);
+    EXPECT_EQ(Sel(), std::make_pair(4, 7));
+    Type("2");
+    EXPECT_EQ(Text(), "one 2");
+    Key(VK_HOME, true); // from the caret back to the start
+    EXPECT_EQ(Sel(), std::make_pair(0, 5));
+    Key(VK_RIGHT); // collapses to the end of the selection
+    EXPECT_EQ(Sel(), std::make_pair(5, 5));
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    EXPECT_EQ(Sel(), std::make_pair(0, 5));
+}
+
+TEST_F(EditTest, MouseSetsTheCaretAndDragSelects) {
+    MakeEdit(ES_AUTOHSCROLL, "abcdefghij");
+    int x10 = 2 + win::TextWidth("abcdefghij", 10);
+    Click(edit, 1, 5);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Sel(), std::make_pair(0, 0));
+    AfterClick();
+    Down(edit, x10 + 3, 5);
+    Move(edit, 2 + win::TextWidth("ab", 2), 5, true);
+    Up(edit, 2 + win::TextWidth("ab", 2), 5);
+    EXPECT_EQ(Sel(), std::make_pair(2, 10));
+}
+
+TEST_F(EditTest, ClipboardRoundTrip) {
+    MakeEdit(ES_AUTOHSCROLL, "copy me");
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
+    Key('C', false, true); // Ctrl+C
+    Key(VK_END);
+    Key('V', false, true); // Ctrl+V
+    EXPECT_EQ(Text(), "copy mecopy");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
+    Key(VK_DELETE, true); // Shift+Del cuts
+    EXPECT_EQ(Text(), "mecopy");
+    Key(VK_END);
+    Key(VK_INSERT, true); // Shift+Ins pastes
+    EXPECT_EQ(Text(), "mecopycopy ");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
+    Key(VK_INSERT, false, true); // Ctrl+Ins copies
+    SendMessage(edit, WM_CLEAR, 0, 0);
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "mecopycopy ");
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    SendMessage(edit, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(), "");
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "mecopycopy ");
+}
+
+TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheWidth) {
+    MakeEdit(0);
+    SetFocus(edit);
+    Type(std::string(200, 'W'));
+    std::string t = Text();
+    EXPECT_GT(t.size(), 3u);
+    EXPECT_LT(t.size(), 200u);
+    EXPECT_LE(win::TextWidth(t.c_str(), int(t.size())), 200);
+}
+
+TEST_F(EditTest, AutoScrollKeepsTheCaretOnView) {
+    MakeEdit(ES_AUTOHSCROLL);
+    SetFocus(edit);
+    Type(std::string(100, 'x') + "END");
+    EXPECT_EQ(Text().size(), 103u);
+    // The end of the text is drawn: text pixels near the right edge.
+    RECT right{100, 0, 196, RowHeight() + 6};
+    EXPECT_GT(Snap(edit).count(right, GetSysColor(COLOR_WINDOWTEXT)), 10);
+}
+
+TEST_F(EditTest, DialogCodeAndDisabledInput) {
+    MakeEdit(ES_AUTOHSCROLL, "abc");
+    EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0),
+              DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+    EnableWindow(edit, FALSE);
+    SendMessage(edit, WM_CHAR, 'z', 0);
+    EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(EditTest, FocusedBoxShowsSelectionAndCaret) {
+    MakeEdit(ES_AUTOHSCROLL, "selected");
+    RECT all{0, 0, 196, RowHeight() + 6};
+    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    EXPECT_EQ(Snap(edit).count(all, hl), 0); // hidden without the focus
+    SetFocus(edit);
+    EXPECT_GT(Snap(edit).count(all, hl), 50);
+}
+
+} // namespace

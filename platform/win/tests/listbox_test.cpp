@@ -1,0 +1,267 @@
+// The list box driven through real mouse and key events: selection, notifications, keys, the
+// wheel, its scroll bar, searching and sorting, and what it looks like.
+#include "controls_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kId = 21;
+
+class ListBoxTest : public ControlTest {
+protected:
+    HWND list = 0;
+
+    HWND MakeList(DWORD style, int rows = 8) {
+        list = Make("listbox", "", WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | style, 10, 10,
+                    150, rows * RowHeight() + 2, kId);
+        return list;
+    }
+    void Fill(int n) {
+        for (int i = 0; i < n; ++i) {
+            std::string t = "item" + std::to_string(100 + i);
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        }
+        Pump();
+    }
+    int Sel() const { return int(SendMessage(list, LB_GETCURSEL, 0, 0)); }
+    int Top() const { return int(SendMessage(list, LB_GETTOPINDEX, 0, 0)); }
+    std::string Text(int i) const {
+        char buf[256] = {};
+        SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buf));
+        return buf;
+    }
+    int RowY(int row) const { return row * RowHeight() + RowHeight() / 2; }
+};
+
+TEST_F(ListBoxTest, ClickSelectsAndNotifiesDoubleClickToo) {
+    MakeList(0);
+    Fill(5);
+    Click(list, 20, RowY(3));
+    EXPECT_EQ(Sel(), 3);
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(CountCode(kId, LBN_SELCHANGE), 1);
+    // The notification packs the handle in the low word of lParam.
+    ASSERT_FALSE(ParentLog().empty());
+    EXPECT_EQ(HWND(LOWORD(ParentLog().front().lParam)), list);
+    Click(list, 20, RowY(3)); // the second click of a double click
+    EXPECT_EQ(CountCode(kId, LBN_DBLCLK), 1);
+    EXPECT_EQ(CountCode(kId, LBN_SELCHANGE), 1); // the selection did not change
+    AfterClick();
+    Click(list, 20, RowY(7)); // below the last item: nothing
+    EXPECT_EQ(Sel(), 3);
+}
+
+TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
+    list = Make("listbox", "", WS_BORDER, 10, 10, 150, 100, kId);
+    Fill(3);
+    Click(list, 20, RowY(1));
+    EXPECT_EQ(Sel(), 1);
+    EXPECT_TRUE(Codes(kId).empty());
+}
+
+TEST_F(ListBoxTest, KeysMoveTheSelection) {
+    MakeList(WS_VSCROLL, 8);
+    for (const char* t : {"apple", "banana", "blueberry", "cherry", "date", "elder", "fig",
+                          "grape", "guava", "kiwi", "lemon", "lime", "mango", "melon", "nut"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    SetFocus(list);
+    struct Case {
+        int from;
+        int key;
+        int to;
+    } cases[] = {
+        {-1, VK_DOWN, 0}, {0, VK_DOWN, 1},  {1, VK_UP, 0},     {0, VK_UP, 0},
+        {3, VK_END, 14},  {14, VK_DOWN, 14}, {14, VK_HOME, 0}, {0, VK_NEXT, 7},
+        {7, VK_NEXT, 14}, {14, VK_PRIOR, 7}, {1, 'B', 2},      {2, 'B', 1},
+        {4, 'G', 7},      {8, 'G', 7},       {10, 'Z', 10},
+    };
+    for (const Case& c : cases) {
+        SendMessage(list, LB_SETCURSEL, WPARAM(c.from < 0 ? 0xFFFF : c.from), 0);
+        ParentLog().clear();
+        if (c.key >= 'A' && c.key <= 'Z')
+            Type(std::string(1, char(c.key - 'A' + 'a')));
+        else
+            Key(c.key);
+        EXPECT_EQ(Sel(), c.to) << "from " << c.from << " key " << c.key;
+        EXPECT_EQ(CountCode(kId, LBN_SELCHANGE), c.to != c.from ? 1 : 0) << c.from << " " << c.key;
+        // The selection is always on view.
+        EXPECT_GE(Sel(), Top());
+        EXPECT_LT(Sel(), Top() + 8);
+    }
+}
+
+TEST_F(ListBoxTest, WheelScrollsTheViewNotTheSelection) {
+    MakeList(WS_VSCROLL, 8);
+    Fill(30);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    SetFocus(list);
+    backend::PushMouseWheel(OsOf(list), -1); // towards the user: down
+    Pump();
+    EXPECT_EQ(Top(), 3);
+    backend::PushMouseWheel(OsOf(list), -10);
+    Pump();
+    EXPECT_EQ(Top(), 30 - 8); // no further than the last page
+    backend::PushMouseWheel(OsOf(list), 2);
+    Pump();
+    EXPECT_EQ(Top(), 30 - 8 - 6);
+    EXPECT_EQ(Sel(), 0);
+}
+
+TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
+    MakeList(WS_VSCROLL, 8);
+    Fill(40);
+    RECT bar = win::GetScrollBarRect(list, SB_VERT);
+    ASSERT_FALSE(IsRectEmpty(&bar));
+    int cx = (bar.left + bar.right) / 2, w = bar.right - bar.left;
+    Click(list, cx, bar.bottom - w / 2, true); // the down arrow
+    EXPECT_EQ(Top(), 1);
+    AfterClick();
+    Click(list, cx, bar.top + w / 2, true); // the up arrow
+    EXPECT_EQ(Top(), 0);
+    AfterClick();
+    Click(list, cx, bar.bottom - w - 4, true); // the track below the thumb: a page
+    EXPECT_EQ(Top(), 8);
+    AfterClick();
+    // Drag the thumb to the bottom: the view follows while dragging.
+    int thumbY = bar.top + w + (bar.bottom - bar.top - 3 * w) * 8 / 32 + w / 2;
+    Down(list, cx, thumbY, true);
+    Move(list, cx, bar.bottom + 50, true, true);
+    EXPECT_EQ(Top(), 32);
+    Up(list, cx, bar.bottom + 50, true);
+    EXPECT_EQ(Top(), 32);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 32);
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(ListBoxTest, ScrollBarFollowsTheStyleAtRunTime) {
+    MakeList(0, 8);
+    Fill(20);
+    RECT before;
+    GetClientRect(list, &before);
+    SetWindowLong(list, GWL_STYLE, GetWindowLong(list, GWL_STYLE) | WS_VSCROLL);
+    MoveWindow(list, 10, 10, 150, 8 * RowHeight() + 2, TRUE);
+    RECT after;
+    GetClientRect(list, &after);
+    EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL));
+    RECT bar = win::GetScrollBarRect(list, SB_VERT);
+    ASSERT_FALSE(IsRectEmpty(&bar));
+    // The bar is drawn: its arrow's face is not the window colour.
+    Snapshot s = Snap(list, true);
+    EXPECT_EQ(s.at(bar.left + 3, bar.top + 3), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
+    MakeList(0);
+    for (const char* t : {"[-a-]", "[-c-]", "[dos]", "Readme.txt", "[-d-]", "report.doc"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    struct Case {
+        int start;
+        const char* text;
+        int found;
+    } cases[] = {{-1, "[-C-]", 1}, {-1, "re", 3}, {3, "RE", 5}, {5, "re", 3},
+                 {-1, "[", 0},     {0, "[", 1},   {-1, "x", LB_ERR}};
+    for (const Case& c : cases) {
+        SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
+        LRESULT r = SendMessage(list, LB_SELECTSTRING, WPARAM(c.start < 0 ? 0xFFFF : c.start),
+                                reinterpret_cast<LPARAM>(c.text));
+        EXPECT_EQ(r, c.found) << c.start << " " << c.text;
+        EXPECT_EQ(Sel(), c.found) << c.start << " " << c.text;
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRING, WPARAM(c.start < 0 ? 0xFFFF : c.start),
+                              reinterpret_cast<LPARAM>(c.text)),
+                  c.found);
+    }
+}
+
+TEST_F(ListBoxTest, SortedAddsInsertsDeletesAndTheirErrors) {
+    MakeList(LBS_SORT);
+    for (const char* t : {"pear", "Apple", "[..]", "banana", "apple"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    std::vector<std::string> got;
+    for (int i = 0; i < 5; ++i) got.push_back(Text(i));
+    EXPECT_EQ(got, (std::vector<std::string>{"[..]", "Apple", "apple", "banana", "pear"}));
+    // LB_INSERTSTRING does not sort; -1 appends; past the end is an error.
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")), 0);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0xFFFF, reinterpret_cast<LPARAM>("aaa")), 6);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 99, reinterpret_cast<LPARAM>("x")), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 6, 0), 3);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 7, 0), LB_ERR);
+    // The selection follows insertions and deletions before it and goes with its item.
+    SendMessage(list, LB_SETCURSEL, 4, 0); // "banana"
+    SendMessage(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("new"));
+    EXPECT_EQ(Text(Sel()), "banana");
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 7);
+    EXPECT_EQ(Text(Sel()), "banana");
+    SendMessage(list, LB_DELETESTRING, WPARAM(Sel()), 0);
+    EXPECT_EQ(Sel(), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 50, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 50, 0), LB_ERR);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(nullptr)), LB_ERR);
+}
+
+TEST_F(ListBoxTest, HundredThousandMiddleInsertionsKeepTheirOrder) {
+    MakeList(WS_VSCROLL);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    std::vector<int> ref;
+    for (int i = 0; i < 100000; ++i) {
+        int pos = int(ref.size() / 2);
+        std::string t = std::to_string(i);
+        ASSERT_EQ(SendMessage(list, LB_INSERTSTRING, WPARAM(pos), reinterpret_cast<LPARAM>(t.c_str())),
+                  pos);
+        ref.insert(ref.begin() + pos, i);
+    }
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 100000);
+    for (int i = 0; i < 65535; i += 997) EXPECT_EQ(Text(i), std::to_string(ref[i])) << i;
+    // The end of the list is reached by keys (indices past 65534 do not fit a message).
+    SetFocus(list);
+    Key(VK_END);
+    EXPECT_EQ(Sel(), 99999);
+    EXPECT_EQ(Top(), 100000 - 8);
+}
+
+TEST_F(ListBoxTest, RedrawOffHoldsPaintingUntilTurnedOn) {
+    MakeList(0);
+    Pump();
+    COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    RECT row{0, 0, 140, RowHeight()};
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("WWWWWW"));
+    EXPECT_EQ(Snap(list).count(row, text), 0);
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    EXPECT_GT(Snap(list).count(row, text), 10);
+    EXPECT_GT(Snap(list).count(row, window), 10);
+}
+
+TEST_F(ListBoxTest, SelectedItemIsHighlightedAndTheFocusShows) {
+    MakeList(0);
+    Fill(4);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT), hlText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    RECT row1{0, RowHeight(), 140, 2 * RowHeight()};
+    Snapshot s = Snap(list);
+    EXPECT_GT(s.count(row1, hl), 140 * RowHeight() / 2);
+    EXPECT_GT(s.count(row1, hlText), 5); // the text, light on dark
+    RECT row0{0, 0, 140, RowHeight()};
+    EXPECT_EQ(s.count(row0, hl), 0);
+    // Focused: a dotted rectangle round the selected row changes pixels of its edge.
+    RECT edge{0, RowHeight(), 140, RowHeight() + 1};
+    int before = s.count(edge, hl);
+    SetFocus(list);
+    EXPECT_LT(Snap(list).count(edge, hl), before);
+}
+
+TEST_F(ListBoxTest, DisabledListTakesNoInput) {
+    MakeList(0);
+    Fill(4);
+    EnableWindow(list, FALSE);
+    Click(list, 20, RowY(2));
+    EXPECT_EQ(Sel(), LB_ERR);
+    SendMessage(list, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Sel(), LB_ERR);
+}
+
+} // namespace

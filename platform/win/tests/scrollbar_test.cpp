@@ -1,0 +1,107 @@
+// The scroll bar control through real mouse input: the codes and positions it sends its parent,
+// the repeat while held, and the scroll bar calls.
+#include "controls_fixture.h"
+
+#include <vector>
+
+namespace {
+
+class ScrollBarTest : public ControlTest {
+protected:
+    HWND bar = 0;
+    static constexpr int kWidth = 300, kHeight = 16;
+
+    void SetUp() override {
+        ControlTest::SetUp();
+        bar = Make("scrollbar", "", SBS_HORZ, 10, 100, kWidth, kHeight, 10);
+        SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+        SetScrollPos(bar, SB_CTL, 5, TRUE);
+        Pump();
+        ParentLog().clear();
+    }
+    // The WM_HSCROLL codes the parent got, and their positions.
+    static std::vector<int> Codes() {
+        std::vector<int> codes;
+        for (const Received& r : ParentLog())
+            if (r.message == WM_HSCROLL) codes.push_back(r.wParam);
+        return codes;
+    }
+    static std::vector<int> Positions(int code) {
+        std::vector<int> pos;
+        for (const Received& r : ParentLog())
+            if (r.message == WM_HSCROLL && r.wParam == code) pos.push_back(LOWORD(r.lParam));
+        return pos;
+    }
+    int ThumbCenter() const {
+        int track = kWidth - 2 * kHeight - kHeight;
+        return kHeight + GetScrollPos(bar, SB_CTL) * track / 10 + kHeight / 2;
+    }
+};
+
+TEST_F(ScrollBarTest, ArrowAndPageClicksSendTheirCodes) {
+    struct Case {
+        int x;
+        int code;
+    } cases[] = {{4, SB_LINEUP}, {kWidth - 4, SB_LINEDOWN}, {kHeight + 8, SB_PAGEUP},
+                 {kWidth - kHeight - 8, SB_PAGEDOWN}};
+    for (const Case& c : cases) {
+        ParentLog().clear();
+        Click(bar, c.x, kHeight / 2);
+        AfterClick();
+        EXPECT_EQ(Codes(), (std::vector<int>{c.code, SB_ENDSCROLL})) << c.x;
+        // lParam's high word is the control's handle.
+        ASSERT_FALSE(ParentLog().empty());
+        EXPECT_EQ(HWND(HIWORD(ParentLog().front().lParam)), bar);
+    }
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 5); // the parent moves the thumb, not the bar
+}
+
+TEST_F(ScrollBarTest, HeldArrowRepeats) {
+    Down(bar, kWidth - 4, kHeight / 2);
+    PumpFor(700);
+    Up(bar, kWidth - 4, kHeight / 2);
+    std::vector<int> codes = Codes();
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes.back(), SB_ENDSCROLL);
+    for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], SB_LINEDOWN);
+}
+
+TEST_F(ScrollBarTest, ThumbDragTracksAndEndsWithThePosition) {
+    int x = ThumbCenter();
+    Down(bar, x, kHeight / 2);
+    Move(bar, x + 60, kHeight / 2, true);
+    Move(bar, kWidth + 100, kHeight / 2, true); // past the end: the last position
+    Up(bar, kWidth + 100, kHeight / 2);
+    std::vector<int> track = Positions(SB_THUMBTRACK);
+    ASSERT_EQ(track.size(), 2u);
+    EXPECT_GT(track[0], 5);
+    EXPECT_LT(track[0], 10);
+    EXPECT_EQ(track[1], 10);
+    EXPECT_EQ(Positions(SB_THUMBPOSITION), std::vector<int>{10});
+    EXPECT_EQ(Codes().back(), SB_ENDSCROLL);
+}
+
+TEST_F(ScrollBarTest, CallsClampAndAnswerTheOldPosition) {
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, 99, FALSE), 5);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 10);
+    SetScrollRange(bar, SB_CTL, 2, 4, TRUE);
+    int lo = -1, hi = -1;
+    GetScrollRange(bar, SB_CTL, &lo, &hi);
+    EXPECT_EQ(lo, 2);
+    EXPECT_EQ(hi, 4);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);
+    // An empty range: no thumb, clicks send nothing.
+    SetScrollRange(bar, SB_CTL, 0, 0, TRUE);
+    Click(bar, kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetScrollPos(0, SB_CTL), 0); // no window
+}
+
+TEST_F(ScrollBarTest, KeysOnAFocusedBar) {
+    SetFocus(bar);
+    Key(VK_RIGHT);
+    Key(VK_HOME);
+    EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
+}
+
+} // namespace
