@@ -70,7 +70,7 @@ TEST_F(EditTest, LimitStopsTypingAndReplacing) {
     EXPECT_EQ(Text(), "abcde");
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(1, 3));
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XYZW"));
-    EXPECT_EQ(Text(), "aXYZd"); // as much as fits
+    EXPECT_EQ(Text(), "aXYde"); // as much as fits
 }
 
 TEST_F(EditTest, ShiftSelectsAndTypingReplacesTheSelection) {
