@@ -67,7 +67,16 @@ HBRUSH Brush(Role role) {
 }
 
 void Fill(HDC hdc, const RECT& rect, Role role) {
-    if (rect.right > rect.left && rect.bottom > rect.top) FillRect(hdc, &rect, Brush(role));
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    if (role == Role::Track) {
+        // Lighter than the face, between it and the highlight, as the classic stipple looks.
+        COLORREF a = Color(Role::Face), b = Color(Role::Highlight);
+        FillColor(hdc, rect,
+                  RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+                      (GetBValue(a) + GetBValue(b)) / 2));
+        return;
+    }
+    FillRect(hdc, &rect, Brush(role));
 }
 
 void FillColor(HDC hdc, const RECT& rect, COLORREF color) {
@@ -113,7 +122,7 @@ void DrawBevel(HDC hdc, RECT* rect, Bevel bevel) {
 
 void DrawArrow(HDC hdc, const RECT& rect, Arrow arrow, bool enabled) {
     int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    int size = std::max(2, (std::min(w, h) + 1) / 4); // rows of the triangle
+    int size = std::max(2, (std::min(w, h) + 3) / 4); // rows of the triangle
     int cx = rect.left + w / 2, cy = rect.top + h / 2;
     auto draw = [&](int dx, int dy, Role role) {
         for (int i = 0; i < size; ++i) {

@@ -6,6 +6,7 @@
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
+#include "internal.h"
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ struct Button {
             chrome::DrawFocus(hdc, f);
         }
     }
+    // The core keeps a group box under its siblings (see IsGroupBox), so the controls inside
+    // it are never painted over.
     void paintGroup(HDC hdc, RECT r, const std::string& text, bool enabled) {
         FillRect(hdc, &r, ParentBrush(hwnd, hdc, CTLCOLOR_STATIC));
         int lineHeight = chrome::LineHeight(hdc);
@@ -237,6 +240,12 @@ void Button::click() {
     Notify(self, BN_CLICKED); // may destroy the button: nothing after this
 }
 
+// A group box takes no mouse input and lies under the controls it holds.
+bool IsGroupBox(HWND hwnd) {
+    Button* b = g_buttons.find(hwnd);
+    return b && b->kind() == Kind::Group;
+}
+
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Button* b = StateFor(g_buttons, hwnd, msg);
     if (!b) return DefWindowProc(hwnd, msg, wp, lp);
@@ -270,6 +279,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 void RegisterButtonClass() {
+    win::GetHooks().transparentChild = IsGroupBox;
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
     wc.lpfnWndProc = ButtonProc;

@@ -89,6 +89,10 @@ struct Combo {
     // --- messages -----------------------------------------------------------------------------
 
     LRESULT OnCreate(const CREATESTRUCT* cs) {
+        // WS_VSCROLL in a template means the list's bar; the field itself has none.
+        DWORD style = Style(hwnd);
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLong(hwnd, GWL_STYLE, LONG_PTR(style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
         MeasureScope m(hwnd, font);
         fieldHeight = chrome::LineHeight(m.hdc()) + 2 * chrome::kBevelWidth + 4;
         int created = cs ? cs->cy : fieldHeight;

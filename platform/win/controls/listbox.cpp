@@ -201,7 +201,11 @@ struct ListBox {
         for (int i = top; i < items.size() && y < l.rows.bottom; ++i, y += rowHeight) {
             RECT row{l.rows.left, y, l.rows.right, std::min(int(l.rows.bottom), y + rowHeight)};
             bool selected = i == sel;
-            chrome::Fill(hdc, row, selected ? chrome::Role::Selection : chrome::Role::Window);
+            // A disabled list keeps its selection visible in grays that stay legible.
+            chrome::Fill(hdc, row,
+                         !selected  ? chrome::Role::Window
+                         : enabled ? chrome::Role::Selection
+                                   : chrome::Role::Face);
             RECT text = row;
             text.left += kTextMargin;
             text.bottom = y + rowHeight;
