@@ -57,7 +57,8 @@ double FillOnce(HWND list, const std::vector<std::string>& names) {
 double VectorOnce(const std::vector<std::string>& names) {
     auto t0 = std::chrono::steady_clock::now();
     std::vector<std::string> v;
-    for (int i = 0; i < kItems; ++i) v.push_back(names[i].c_str());
+    for (int i = 0; i < kItems; ++i)
+        v.push_back(names[i].c_str());
     double s = Seconds(t0);
     if (v.size() != size_t(kItems)) std::abort();
     return s;
@@ -79,11 +80,11 @@ int main() {
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = "ListBench";
     RegisterClass(&wc);
-    HWND top = CreateWindow("ListBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 400, 600, 0, 0, 0,
-                            nullptr);
-    HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL |
-                                                LBS_NOTIFY | LBS_HASSTRINGS,
-                             5, 5, 300, 560, top, 0, 0, nullptr);
+    HWND top =
+        CreateWindow("ListBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 400, 600, 0, 0, 0, nullptr);
+    HWND list = CreateWindow(
+        "listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS,
+        5, 5, 300, 560, top, 0, 0, nullptr);
     if (!top || !list) {
         std::fprintf(stderr, "listbox_bench: no window\n");
         return 1;
@@ -101,12 +102,14 @@ int main() {
         return 1;
     }
     SendMessage(list, LB_SETCURSEL, 40000, 0);
-    for (int r = 0; r < 21; ++r) paintLarge.push_back(PaintOnce(list));
+    for (int r = 0; r < 21; ++r)
+        paintLarge.push_back(PaintOnce(list));
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < 100; ++i)
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i].c_str()));
     SendMessage(list, LB_SETCURSEL, 40, 0);
-    for (int r = 0; r < 21; ++r) paintSmall.push_back(PaintOnce(list));
+    for (int r = 0; r < 21; ++r)
+        paintSmall.push_back(PaintOnce(list));
 
     std::printf("fill_s=%.6f\n", Median(fill));
     std::printf("vector_s=%.6f\n", Median(floor));

@@ -60,6 +60,7 @@ Hit HitTest(Wnd* top, POINT screen) {
         for (HWND h : w->children) {
             Wnd* ch = GetWnd(h);
             if (!ch || !(ch->style & WS_VISIBLE)) continue;
+            if (GetHooks().transparentChild && GetHooks().transparentChild(h)) continue;
             if (Contains(Offset(ch->rect, origin.x, origin.y), screen)) {
                 next = ch;
                 break;

@@ -168,6 +168,9 @@ struct Hooks {
     void (*paintScrollBars)(HWND hwnd, HDC windowDc) = nullptr;
     LRESULT (*scrollNonClient)(HWND hwnd, UINT message, WPARAM hit, LPARAM screenPoint) = nullptr;
     std::vector<void (*)(HWND)> windowDestroyed;
+    // A child that takes no mouse input and lies under its siblings (a group box): hit testing
+    // passes through it, and it is painted only where no sibling covers it.
+    bool (*transparentChild)(HWND hwnd) = nullptr;
 };
 Hooks& GetHooks();
 

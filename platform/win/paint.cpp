@@ -92,6 +92,11 @@ void UpdateTree(HWND hwnd) {
 
 } // namespace
 
+static bool IsTransparentChild(Wnd* w) {
+    return w && IsChildStyle(w->style) && GetHooks().transparentChild &&
+           GetHooks().transparentChild(w->hwnd);
+}
+
 Region VisibleRegion(Wnd* w, bool client) {
     Region region;
     Wnd* top = TopLevelOf(w);
@@ -105,7 +110,14 @@ Region VisibleRegion(Wnd* w, bool client) {
         int index = IndexIn(p->children, a->hwnd);
         for (int i = 0; i < index; ++i) {
             Wnd* sib = GetWnd(p->children[i]);
-            if (sib && (sib->style & WS_VISIBLE)) region.Subtract(WindowRectInSurface(sib));
+            if (sib && (sib->style & WS_VISIBLE) && !IsTransparentChild(sib))
+                region.Subtract(WindowRectInSurface(sib));
+        }
+        // A transparent child (a group box) lies under all its siblings.
+        for (int i = index + 1; IsTransparentChild(a) && i < int(p->children.size()); ++i) {
+            Wnd* sib = GetWnd(p->children[i]);
+            if (sib && (sib->style & WS_VISIBLE) && !IsTransparentChild(sib))
+                region.Subtract(WindowRectInSurface(sib));
         }
         a = p;
     }

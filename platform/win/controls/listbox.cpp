@@ -203,7 +203,7 @@ struct ListBox {
             bool selected = i == sel;
             // A disabled list keeps its selection visible in grays that stay legible.
             chrome::Fill(hdc, row,
-                         !selected  ? chrome::Role::Window
+                         !selected ? chrome::Role::Window
                          : enabled ? chrome::Role::Selection
                                    : chrome::Role::Face);
             RECT text = row;
@@ -340,7 +340,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY: g_lists.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: b->setTop(b->top); b->repaint(); return 0;
+    case WM_SIZE:
+        b->setTop(b->top);
+        b->repaint();
+        return 0;
     case WM_SETREDRAW: return b->OnSetRedraw(wp);
     case WM_SETFONT: return b->OnSetFont(wp, lp);
     case WM_GETFONT: return b->font;

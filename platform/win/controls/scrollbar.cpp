@@ -232,7 +232,9 @@ LRESULT StandardNonClient(HWND hwnd, UINT msg, WPARAM hit, LPARAM screenPoint) {
     return 0;
 }
 
-void ForgetWindow(HWND hwnd) { g_standard.erase(hwnd); }
+void ForgetWindow(HWND hwnd) {
+    g_standard.erase(hwnd);
+}
 
 LRESULT Request(HWND hwnd, ScrollOp op, ScrollRequest* r) {
     if (!IsWindow(hwnd)) return 0;
@@ -332,8 +334,9 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
     if (ScrollBarPart* part = StandardBar(hwnd, bar)) {
         part->minPos = minPos;
         part->maxPos = maxPos < minPos ? minPos : maxPos;
-        part->pos = part->pos < part->minPos ? part->minPos
-                                             : (part->pos > part->maxPos ? part->maxPos : part->pos);
+        part->pos = part->pos < part->minPos
+                        ? part->minPos
+                        : (part->pos > part->maxPos ? part->maxPos : part->pos);
         if (redraw) win::InvalidateNonClient(hwnd);
         return;
     }

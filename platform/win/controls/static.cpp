@@ -107,6 +107,10 @@ void RegisterStaticClass() {
 
 #if !__has_include("../resource.cpp")
 // Stand in until the resources exist (resource.cpp defines the real ones): no icons.
-__attribute__((weak)) HICON LoadIcon(HINSTANCE, LPCSTR) { return 0; }
-__attribute__((weak)) BOOL DrawIcon(HDC, int, int, HICON) { return FALSE; }
+__attribute__((weak)) HICON LoadIcon(HINSTANCE, LPCSTR) {
+    return 0;
+}
+__attribute__((weak)) BOOL DrawIcon(HDC, int, int, HICON) {
+    return FALSE;
+}
 #endif

@@ -101,8 +101,8 @@ TEST_F(ButtonTest, FocusRectangleShows) {
 TEST_F(ButtonTest, StaticTextAlignsWrapsAndUnderlinesMnemonics) {
     HWND left = Make("static", "&Name", SS_LEFT, 10, 10, 150, RowHeight(), 1);
     HWND right = Make("static", "Name", SS_RIGHT, 10, 40, 150, RowHeight(), 2);
-    HWND wrap = Make("static", "several words that need more than one line", SS_LEFT, 10, 70,
-                     90, 5 * RowHeight(), 3);
+    HWND wrap = Make("static", "several words that need more than one line", SS_LEFT, 10, 70, 90,
+                     5 * RowHeight(), 3);
     COLORREF text = GetSysColor(COLOR_BTNTEXT);
     Snapshot l = Snap(left), r = Snap(right), w = Snap(wrap);
     EXPECT_GT(l.count(RECT{0, 0, 40, RowHeight()}, text), 10);

@@ -15,8 +15,8 @@ protected:
 
     void SetUp() override {
         ControlTest::SetUp();
-        combo = Make("combobox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10, 120,
-                     140, kId);
+        combo =
+            Make("combobox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10, 120, 140, kId);
         for (int n = 1; n <= 10; ++n) {
             std::string t = "Button " + std::to_string(n);
             SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));

@@ -43,8 +43,8 @@ protected:
         wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
         wc.lpszClassName = "ControlTestParent";
         RegisterClass(&wc);
-        top = CreateWindow("ControlTestParent", "Controls", WS_OVERLAPPED | WS_CAPTION, 20, 20,
-                           420, 320, 0, 0, 0, nullptr);
+        top = CreateWindow("ControlTestParent", "Controls", WS_OVERLAPPED | WS_CAPTION, 20, 20, 420,
+                           320, 0, 0, 0, nullptr);
         ASSERT_NE(top, 0);
         ShowWindow(top, SW_SHOW);
         Pump();
@@ -64,7 +64,8 @@ protected:
     }
 
     static void Pump() {
-        for (int i = 0; i < 5; ++i) win::PumpPending();
+        for (int i = 0; i < 5; ++i)
+            win::PumpPending();
     }
     // Runs the loop for a while (timers).
     static void PumpFor(int ms) {
@@ -144,7 +145,8 @@ protected:
     }
     static int CountCode(int id, WORD code) {
         int n = 0;
-        for (WORD c : Codes(id)) n += c == code;
+        for (WORD c : Codes(id))
+            n += c == code;
         return n;
     }
 
@@ -163,7 +165,8 @@ protected:
         int count(RECT r, COLORREF color) const {
             int n = 0;
             for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) n += at(x, y) == color;
+                for (int x = r.left; x < r.right; ++x)
+                    n += at(x, y) == color;
             return n;
         }
     };

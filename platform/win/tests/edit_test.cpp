@@ -13,8 +13,8 @@ protected:
     HWND edit = 0;
 
     HWND MakeEdit(DWORD style, const char* text = "") {
-        edit = Make("edit", text, WS_BORDER | WS_TABSTOP | style, 10, 10, 200, RowHeight() + 8,
-                    kId);
+        edit =
+            Make("edit", text, WS_BORDER | WS_TABSTOP | style, 10, 10, 200, RowHeight() + 8, kId);
         return edit;
     }
     std::string Text() const {

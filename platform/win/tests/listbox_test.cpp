@@ -63,8 +63,8 @@ TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
 
 TEST_F(ListBoxTest, KeysMoveTheSelection) {
     MakeList(WS_VSCROLL, 8);
-    for (const char* t : {"apple", "banana", "blueberry", "cherry", "date", "elder", "fig",
-                          "grape", "guava", "kiwi", "lemon", "lime", "mango", "melon", "nut"})
+    for (const char* t : {"apple", "banana", "blueberry", "cherry", "date", "elder", "fig", "grape",
+                          "guava", "kiwi", "lemon", "lime", "mango", "melon", "nut"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     SetFocus(list);
     struct Case {
@@ -72,10 +72,9 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
         int key;
         int to;
     } cases[] = {
-        {-1, VK_DOWN, 0}, {0, VK_DOWN, 1},  {1, VK_UP, 0},     {0, VK_UP, 0},
-        {3, VK_END, 14},  {14, VK_DOWN, 14}, {14, VK_HOME, 0}, {0, VK_NEXT, 7},
-        {7, VK_NEXT, 14}, {14, VK_PRIOR, 7}, {1, 'B', 2},      {2, 'B', 1},
-        {4, 'G', 7},      {8, 'G', 7},       {10, 'Z', 10},
+        {-1, VK_DOWN, 0},  {0, VK_DOWN, 1},  {1, VK_UP, 0},   {0, VK_UP, 0},    {3, VK_END, 14},
+        {14, VK_DOWN, 14}, {14, VK_HOME, 0}, {0, VK_NEXT, 7}, {7, VK_NEXT, 14}, {14, VK_PRIOR, 7},
+        {1, 'B', 2},       {2, 'B', 1},      {4, 'G', 7},     {8, 'G', 7},      {10, 'Z', 10},
     };
     for (const Case& c : cases) {
         SendMessage(list, LB_SETCURSEL, WPARAM(c.from < 0 ? 0xFFFF : c.from), 0);
@@ -160,7 +159,7 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
         int start;
         const char* text;
         int found;
-    } cases[] = {{-1, "[-C-]", 1}, {-1, "re", 3}, {3, "RE", 5}, {5, "re", 3},
+    } cases[] = {{-1, "[-C-]", 1}, {-1, "re", 3}, {3, "RE", 5},     {5, "re", 3},
                  {-1, "[", 0},     {0, "[", 1},   {-1, "x", LB_ERR}};
     for (const Case& c : cases) {
         SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
@@ -179,7 +178,8 @@ TEST_F(ListBoxTest, SortedAddsInsertsDeletesAndTheirErrors) {
     for (const char* t : {"pear", "Apple", "[..]", "banana", "apple"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     std::vector<std::string> got;
-    for (int i = 0; i < 5; ++i) got.push_back(Text(i));
+    for (int i = 0; i < 5; ++i)
+        got.push_back(Text(i));
     EXPECT_EQ(got, (std::vector<std::string>{"[..]", "Apple", "apple", "banana", "pear"}));
     // LB_INSERTSTRING does not sort; -1 appends; past the end is an error.
     EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")), 0);
@@ -209,13 +209,15 @@ TEST_F(ListBoxTest, HundredThousandMiddleInsertionsKeepTheirOrder) {
     for (int i = 0; i < 100000; ++i) {
         int pos = int(ref.size() / 2);
         std::string t = std::to_string(i);
-        ASSERT_EQ(SendMessage(list, LB_INSERTSTRING, WPARAM(pos), reinterpret_cast<LPARAM>(t.c_str())),
-                  pos);
+        ASSERT_EQ(
+            SendMessage(list, LB_INSERTSTRING, WPARAM(pos), reinterpret_cast<LPARAM>(t.c_str())),
+            pos);
         ref.insert(ref.begin() + pos, i);
     }
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 100000);
-    for (int i = 0; i < 65535; i += 997) EXPECT_EQ(Text(i), std::to_string(ref[i])) << i;
+    for (int i = 0; i < 65535; i += 997)
+        EXPECT_EQ(Text(i), std::to_string(ref[i])) << i;
     // The end of the list is reached by keys (indices past 65534 do not fit a message).
     SetFocus(list);
     Key(VK_END);

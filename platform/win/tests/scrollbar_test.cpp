@@ -42,7 +42,9 @@ TEST_F(ScrollBarTest, ArrowAndPageClicksSendTheirCodes) {
     struct Case {
         int x;
         int code;
-    } cases[] = {{4, SB_LINEUP}, {kWidth - 4, SB_LINEDOWN}, {kHeight + 8, SB_PAGEUP},
+    } cases[] = {{4, SB_LINEUP},
+                 {kWidth - 4, SB_LINEDOWN},
+                 {kHeight + 8, SB_PAGEUP},
                  {kWidth - kHeight - 8, SB_PAGEDOWN}};
     for (const Case& c : cases) {
         ParentLog().clear();
@@ -63,7 +65,8 @@ TEST_F(ScrollBarTest, HeldArrowRepeats) {
     std::vector<int> codes = Codes();
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(codes.back(), SB_ENDSCROLL);
-    for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], SB_LINEDOWN);
+    for (size_t i = 0; i + 1 < codes.size(); ++i)
+        EXPECT_EQ(codes[i], SB_LINEDOWN);
 }
 
 TEST_F(ScrollBarTest, ThumbDragTracksAndEndsWithThePosition) {
