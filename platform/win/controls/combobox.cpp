@@ -1,7 +1,9 @@
 // The "combobox" control, drop-down list kind (CBS_DROPDOWNLIST; the other kinds are shown the
 // same way): a field showing the chosen entry with a button beside it, and a list that drops
 // down below it as a popup window of its own (a real OS window, so it may reach past the
-// dialog). The entries live in that popup list box; the CB_ messages pass on to it. Opened by a
+// dialog). The entries live in a hidden child list box of the combo box, to which the CB_
+// messages pass on; the popup exists only while the list is open (an OS window kept hidden is
+// trouble on some window systems) and is filled from it when it opens. Opened by a
 // click, F4 or Alt+Down; the arrow keys change the choice also while it is closed; Enter or a
 // click on an entry chooses, Esc and a click elsewhere close it. CBN_SELCHANGE goes to the
 // parent when the choice changed.
@@ -18,7 +20,8 @@ using namespace controls;
 
 struct Combo {
     HWND hwnd = 0;
-    HWND list = 0; // the popup list box holding the entries
+    HWND list = 0;       // the hidden child list box holding the entries
+    HWND drop = 0;       // the popup list box while the list is open
     bool open = false;
     int selAtOpen = -1;  // the choice when the list opened, for Esc
     int dropHeight = 0;  // height of the open list, from the height the combo was created with
@@ -50,9 +53,8 @@ struct Combo {
         GetClientRect(hwnd, &r);
         MeasureScope m(hwnd, font);
         int rowHeight = chrome::LineHeight(m.hdc());
-        int rows = std::max(1, count());
-        int height = std::min(dropHeight, rows * rowHeight + 2 * chrome::kBevelWidth);
-        height = std::max(height, rowHeight + 2 * chrome::kBevelWidth);
+        int n = count();
+        int height = std::min(dropHeight, std::max(1, n) * rowHeight + 2);
         POINT below{0, r.bottom};
         ClientToScreen(hwnd, &below);
         int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -61,30 +63,46 @@ struct Combo {
             ClientToScreen(hwnd, &above);
             if (above.y - height >= 0) below.y = above.y - height;
         }
+        drop = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
+                            below.x, below.y, r.right - r.left, height, hwnd, 0,
+                            GetWindowWord(hwnd, GWW_HINSTANCE), nullptr);
+        if (!drop) return;
+        if (font) SendMessage(drop, WM_SETFONT, WPARAM(font), FALSE);
+        SendMessage(drop, WM_SETREDRAW, FALSE, 0);
+        for (int i = 0; i < n; ++i)
+            SendMessage(drop, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(textOf(i).c_str()));
         selAtOpen = cursel();
+        if (selAtOpen >= 0) {
+            SendMessage(drop, LB_SETCURSEL, WPARAM(selAtOpen), 0);
+            SendMessage(drop, LB_SETTOPINDEX, WPARAM(selAtOpen), 0);
+        }
+        SendMessage(drop, WM_SETREDRAW, TRUE, 0);
+        SendMessage(drop, LBM_SETNOTIFYWINDOW, WPARAM(hwnd), 0);
+        SendMessage(drop, LBM_SETHOVERSELECT, TRUE, 0);
         Notify(hwnd, CBN_DROPDOWN);
-        SetWindowPos(list, HWND_TOP, below.x, below.y, r.right - r.left, height,
-                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        int sel = cursel();
-        if (sel >= 0) SendMessage(list, LB_SETTOPINDEX, WPARAM(sel), 0);
+        if (!drop) return; // the parent closed it again
         open = true;
+        ShowWindow(drop, SW_SHOWNA);
         repaint();
     }
-    void closeList() {
+    // Closes the list, taking its selection when keep.
+    void closeList(bool keep) {
         if (!open) return;
         open = false;
-        ShowWindow(list, SW_HIDE);
+        HWND d = drop;
+        drop = 0;
+        if (keep && d) {
+            int chosen = int(SendMessage(d, LB_GETCURSEL, 0, 0));
+            SendMessage(list, LB_SETCURSEL, WPARAM(chosen < 0 ? 0xFFFF : chosen), 0);
+        }
+        if (d && IsWindow(d)) DestroyWindow(d);
         repaint();
     }
     void commit() {
-        closeList();
+        closeList(true);
         if (cursel() != selAtOpen) selChanged();
     }
-    void cancel() {
-        if (!open) return;
-        SendMessage(list, LB_SETCURSEL, WPARAM(selAtOpen < 0 ? 0xFFFF : selAtOpen), 0);
-        closeList();
-    }
+    void cancel() { closeList(false); }
 
     // --- messages -----------------------------------------------------------------------------
 
@@ -109,12 +127,11 @@ struct Combo {
         return 0;
     }
     LRESULT OnDestroy() {
-        if (list && IsWindow(list)) DestroyWindow(list);
-        list = 0;
+        closeList(false);
         return 0;
     }
     LRESULT OnCommand(LPARAM lp) {
-        if (HWND(LOWORD(lp)) != list) return 0;
+        if (!drop || HWND(LOWORD(lp)) != drop) return 0;
         WORD code = HIWORD(lp);
         if (code == LBN_CHOSEN) commit();
         if (code == LBN_SELCHANGE) repaint();
@@ -137,9 +154,13 @@ struct Combo {
     }
     // Keys that move the choice go to the list; while closed each change is notified at once.
     void moveChoice(UINT msg, WPARAM wp) {
+        if (open) {
+            SendMessage(drop, msg, wp, 0);
+            return;
+        }
         int before = cursel();
         SendMessage(list, msg, wp, 0);
-        if (!open && cursel() != before) selChanged();
+        if (cursel() != before) selChanged();
         repaint();
     }
     LRESULT OnKeyDown(WPARAM vk) {
@@ -174,7 +195,7 @@ struct Combo {
         return DefWindowProc(hwnd, WM_SYSKEYDOWN, wp, lp);
     }
     LRESULT OnKillFocus(WPARAM newFocus) {
-        if (HWND(newFocus) != list) commit();
+        if (!drop || HWND(newFocus) != drop) cancel();
         repaint();
         return 0;
     }
@@ -193,11 +214,12 @@ struct Combo {
     }
     LRESULT OnSetFont(WPARAM f, LPARAM redrawNow) {
         font = HFONT(f);
-        if (list) SendMessage(list, WM_SETFONT, f, FALSE);
+        if (drop) SendMessage(drop, WM_SETFONT, f, FALSE);
         if (redrawNow) repaint();
         return 0;
     }
     LRESULT Forward(UINT msg, WPARAM wp, LPARAM lp) {
+        cancel(); // a program changing the entries closes the list
         LRESULT r = SendMessage(list, msg, wp, lp);
         repaint();
         return r;
@@ -283,12 +305,12 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_SETCURSEL: return c->Forward(LB_SETCURSEL, wp, lp);
     case CB_GETCURSEL: return c->cursel();
     case CB_GETCOUNT: return c->count();
-    case CB_GETLBTEXT: return c->Forward(LB_GETTEXT, wp, lp);
-    case CB_GETLBTEXTLEN: return c->Forward(LB_GETTEXTLEN, wp, lp);
-    case CB_FINDSTRING: return c->Forward(LB_FINDSTRING, wp, lp);
+    case CB_GETLBTEXT: return SendMessage(c->list, LB_GETTEXT, wp, lp);
+    case CB_GETLBTEXTLEN: return SendMessage(c->list, LB_GETTEXTLEN, wp, lp);
+    case CB_FINDSTRING: return SendMessage(c->list, LB_FINDSTRING, wp, lp);
     case CB_SELECTSTRING: return c->Forward(LB_SELECTSTRING, wp, lp);
-    case CBM_GETDROPLIST: return c->list;
-    case CB_SHOWDROPDOWN: wp ? c->openList() : c->closeList(); return TRUE;
+    case CBM_GETDROPLIST: return c->drop;
+    case CB_SHOWDROPDOWN: wp ? c->openList() : c->commit(); return TRUE;
     default: return DefWindowProc(hwnd, msg, wp, lp);
     }
 }

@@ -26,6 +26,7 @@ protected:
         ParentLog().clear();
     }
     int Sel() const { return int(SendMessage(combo, CB_GETCURSEL, 0, 0)); }
+    bool Open() const { return DropList() && IsWindowVisible(DropList()); }
     HWND DropList() const { return HWND(SendMessage(combo, CBM_GETDROPLIST, 0, 0)); }
     std::string Text(int i) const {
         char buf[64] = {};
@@ -49,12 +50,13 @@ TEST_F(ComboTest, ShrinksToItsFieldAndAnswersItsEntries) {
 }
 
 TEST_F(ComboTest, ClickOpensAndAClickOnAnEntryChooses) {
-    HWND drop = DropList();
-    ASSERT_NE(drop, 0);
-    EXPECT_FALSE(IsWindowVisible(drop));
+    EXPECT_EQ(DropList(), 0); // the popup exists only while open
     Click(combo, 60, 8);
     EXPECT_EQ(GetFocus(), combo);
+    HWND drop = DropList();
+    ASSERT_NE(drop, 0);
     ASSERT_TRUE(IsWindowVisible(drop));
+    EXPECT_EQ(SendMessage(drop, LB_GETCURSEL, 0, 0), 0);
     // The list opens right below the field, as wide as the combo box.
     RECT field, list;
     GetWindowRect(combo, &field);
@@ -65,7 +67,7 @@ TEST_F(ComboTest, ClickOpensAndAClickOnAnEntryChooses) {
     int y = 3 * RowHeight() + RowHeight() / 2;
     Move(drop, 30, y);
     Click(drop, 30, y);
-    EXPECT_FALSE(IsWindowVisible(drop));
+    EXPECT_FALSE(IsWindow(drop));
     EXPECT_EQ(Sel(), 3);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 1);
     char buf[32] = {};
@@ -79,19 +81,19 @@ TEST_F(ComboTest, KeysChangeTheChoiceOpenOrClosed) {
     EXPECT_EQ(Sel(), 1);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 1);
     Key(VK_F4);
-    EXPECT_TRUE(IsWindowVisible(DropList()));
+    EXPECT_TRUE(Open());
     Key(VK_DOWN);
     Key(VK_DOWN);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 1); // open: only when chosen
     Key(VK_RETURN);
-    EXPECT_FALSE(IsWindowVisible(DropList()));
+    EXPECT_FALSE(Open());
     EXPECT_EQ(Sel(), 3);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 2);
     Key(VK_DOWN, false, false, true); // Alt+Down opens
-    EXPECT_TRUE(IsWindowVisible(DropList()));
+    EXPECT_TRUE(Open());
     Key(VK_END);
     Key(VK_ESCAPE); // Esc closes and keeps the old choice
-    EXPECT_FALSE(IsWindowVisible(DropList()));
+    EXPECT_FALSE(Open());
     EXPECT_EQ(Sel(), 3);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 2);
 }
@@ -99,9 +101,9 @@ TEST_F(ComboTest, KeysChangeTheChoiceOpenOrClosed) {
 TEST_F(ComboTest, LosingTheFocusCloses) {
     HWND other = Make("button", "Other", BS_PUSHBUTTON, 200, 10, 80, 24, 1);
     Click(combo, 60, 8);
-    ASSERT_TRUE(IsWindowVisible(DropList()));
+    ASSERT_TRUE(Open());
     Click(other, 10, 10);
-    EXPECT_FALSE(IsWindowVisible(DropList()));
+    EXPECT_FALSE(Open());
     EXPECT_EQ(GetFocus(), other);
 }
 
