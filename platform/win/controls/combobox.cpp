@@ -20,8 +20,8 @@ using namespace controls;
 
 struct Combo {
     HWND hwnd = 0;
-    HWND list = 0;       // the hidden child list box holding the entries
-    HWND drop = 0;       // the popup list box while the list is open
+    HWND list = 0; // the hidden child list box holding the entries
+    HWND drop = 0; // the popup list box while the list is open
     bool open = false;
     int selAtOpen = -1;  // the choice when the list opened, for Esc
     int dropHeight = 0;  // height of the open list, from the height the combo was created with
@@ -63,8 +63,8 @@ struct Combo {
             ClientToScreen(hwnd, &above);
             if (above.y - height >= 0) below.y = above.y - height;
         }
-        drop = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
-                            below.x, below.y, r.right - r.left, height, hwnd, 0,
+        drop = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, below.x,
+                            below.y, r.right - r.left, height, hwnd, 0,
                             GetWindowWord(hwnd, GWW_HINSTANCE), nullptr);
         if (!drop) return;
         if (font) SendMessage(drop, WM_SETFONT, WPARAM(font), FALSE);

@@ -387,12 +387,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
-#if !__has_include("../dirlist.cpp")
-// Stands in until the directory lists exist (see controls.h).
+// Answers LB_ERR where the directory lists (dirlist.cpp, whose strong definition wins when it is
+// linked) are not part of the program, so that the list box alone does not pull them in.
 __attribute__((weak)) int ListBoxDir(HWND, UINT, LPCSTR) {
     return LB_ERR;
 }
-#endif
 
 void RegisterListBoxClass() {
     WNDCLASS wc{};
