@@ -335,11 +335,14 @@ bool PollEvent(Event* event) {
 }
 
 void WaitEvent(int timeout_ms) {
-    // Without an event record SDL only waits and leaves the event in the queue for PollEvent.
-    if (timeout_ms < 0) {
-        SDL_WaitEvent(nullptr);
-    } else {
-        SDL_WaitEventTimeout(nullptr, timeout_ms);
+    // SDL 2.26's own wait sends its wake-up to a window that may have just been destroyed (a
+    // fatal BadWindow under X11), so the wait is a short poll of the queue instead.
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        if (timeout_ms >= 0 && SDL_GetTicks() - start >= Uint32(timeout_ms)) return;
+        SDL_Delay(2);
     }
 }
 

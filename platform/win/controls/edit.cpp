@@ -4,11 +4,11 @@
 // and Del; cut, copy and paste through the OS clipboard (Ctrl+X/C/V, Shift+Del, Ctrl+Ins,
 // Shift+Ins, and WM_CUT/WM_COPY/WM_PASTE/WM_CLEAR). EN_SETFOCUS, EN_KILLFOCUS and EN_CHANGE go
 // to the parent.
-#include "backend/backend.h"
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
 #include "controls/editmodel.h"
+#include "internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,40 +19,6 @@ namespace {
 using namespace controls;
 
 constexpr int kMargin = 2; // pixels between the box's edge and its text
-
-std::string Latin1ToUtf8(const std::string& in) {
-    std::string out;
-    for (unsigned char c : in) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// Characters outside Latin-1 become '?'.
-std::string Utf8ToLatin1(const std::string& in) {
-    std::string out;
-    for (size_t i = 0; i < in.size();) {
-        unsigned char c = in[i];
-        if (c < 0x80) {
-            out.push_back(char(c));
-            ++i;
-            continue;
-        }
-        int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
-        unsigned code = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        size_t j = i + 1;
-        for (int k = 0; k < extra && j < in.size() && (in[j] & 0xC0) == 0x80; ++k, ++j)
-            code = (code << 6) | (in[j] & 0x3F);
-        out.push_back(extra == 1 && code < 0x100 ? char(code) : '?');
-        i = j;
-    }
-    return out;
-}
 
 struct Edit {
     HWND hwnd = 0;
@@ -144,7 +110,7 @@ struct Edit {
     // --- clipboard ----------------------------------------------------------------------------
 
     void copy() const {
-        if (model.hasSelection()) backend::SetClipboardText(Latin1ToUtf8(model.selectedText()));
+        if (model.hasSelection()) win::SetClipboardText(model.selectedText());
     }
     void cut() {
         if (!model.hasSelection()) return;
@@ -152,7 +118,7 @@ struct Edit {
         replace({});
     }
     void paste() {
-        std::string text = Utf8ToLatin1(backend::GetClipboardText());
+        std::string text = win::GetClipboardText();
         if (!text.empty()) replace(text);
     }
     void clear() {
