@@ -209,8 +209,12 @@ TEST_F(DialogTest, LayoutInDialogUnits) {
                  {8, -1, f.height},
                  {40, f.aveCharWidth * 10, f.height * 5}};
     for (const Case& c : cases) {
-        if (c.x_px >= 0) EXPECT_EQ(win::DluToPixelsX(c.du), c.x_px) << c.du;
-        if (c.y_px >= 0) EXPECT_EQ(win::DluToPixelsY(c.du), c.y_px) << c.du;
+        if (c.x_px >= 0) {
+            EXPECT_EQ(win::DluToPixelsX(c.du), c.x_px) << c.du;
+        }
+        if (c.y_px >= 0) {
+            EXPECT_EQ(win::DluToPixelsY(c.du), c.y_px) << c.du;
+        }
     }
     std::vector<RECT> rects;
     EXPECT_EQ(DialogBoxParam(0, "TestDlg", 0, reinterpret_cast<FARPROC>(LayoutProc),
