@@ -25,6 +25,15 @@
 // outer loop ends too. The caller disables the owner before and enables it after (EnableWindow),
 // then activates it again (SetActiveWindow), which hands the focus back through WM_ACTIVATE.
 //
+// Starting and ending: every public call starts the layer on first use (SDL video and events,
+// the system font, RegisterPredefinedClasses()). A program's entry may call EnsureStarted()
+// first and Shutdown() after WinMain returns; tests use wintest::Start()/Stop() (testing.h).
+// Modules keep their own tables and register their cleanup with AtShutdown().
+//
+// Coordinates: "window coordinates" start at the top-left corner of a window's rectangle (what
+// GetWindowDC draws in: borders, menu bar, scroll bar areas); "client coordinates" at the client
+// area's; a top-level's "surface" is its OS window's content (no window manager frame).
+//
 // Input rules of the core: mouse messages go to the visible window under the pointer; a disabled
 // child is transparent (its parent gets the click), a disabled top-level gets nothing; SetCapture
 // routes every mouse message to the capturing window, in its client coordinates. A click never

@@ -783,10 +783,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!t.zoomed) {
             t.normalRect = w->rect;
             t.zoomed = true;
-            backend::MaximizeOsWindow(t.os);
+            // The layer sizes the window to the screen itself (there may be no window manager),
+            // then asks the window manager for its own maximized state.
             int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
             int f = FrameWidth(w);
             PlaceWindow(w, {-f, -f, sw + f, sh + f}, true, SIZE_MAXIMIZED);
+            backend::MaximizeOsWindow(t.os);
         }
         break;
     }

@@ -108,6 +108,21 @@ SDL_Window* Find(OsWindow window) {
     return window ? SDL_GetWindowFromID(window) : nullptr;
 }
 
+// The layer's texts are Latin-1; SDL wants UTF-8.
+std::string Utf8(const char* latin1) {
+    std::string out;
+    for (const char* p = latin1 ? latin1 : ""; *p; ++p) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool Start() {
@@ -157,8 +172,8 @@ OsWindow CreateOsWindow(const WindowOptions& options) {
     if (options.resizable && options.decorated) flags |= SDL_WINDOW_RESIZABLE;
     if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
     SDL_Window* w =
-        SDL_CreateWindow(options.title, options.x, options.y, std::max(1, options.width),
-                         std::max(1, options.height), flags);
+        SDL_CreateWindow(Utf8(options.title).c_str(), options.x, options.y,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     return w ? SDL_GetWindowID(w) : 0;
 }
 
@@ -181,7 +196,7 @@ void RaiseOsWindow(OsWindow window) {
 }
 
 void SetOsWindowTitle(OsWindow window, const char* title) {
-    if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, title);
+    if (SDL_Window* w = Find(window)) SDL_SetWindowTitle(w, Utf8(title).c_str());
 }
 
 void MoveOsWindow(OsWindow window, int x, int y) {
