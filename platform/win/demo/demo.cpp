@@ -21,12 +21,25 @@ enum DemoId {
     kCheck = 201,
     kRadioOne = 202,
     kRadioTwo = 203,
+    kDefault = 204,
+    kButtonOff = 205,
+    kChecked = 206,
+    kCheckOff = 207,
+    kRadioThree = 208,
     kEdit = 210,
+    kEditOff = 211,
     kList = 220,
+    kListOff = 221,
     kCombo = 230,
+    kComboOff = 231,
     kScroll = 240,
+    kScrollVert = 241,
+    kScrollOff = 242,
     kStatic = 250,
     kGroup = 251,
+    kStaticCentre = 252,
+    kStaticRight = 253,
+    kStaticOff = 254,
 };
 
 struct DemoState {
@@ -93,38 +106,67 @@ struct ControlRow {
     int x, y, width, height; // pixels of the main window's client area
 };
 
-// Every control the layer has, one row each; add new ones here.
+// Every control the layer has, one row each, in its normal, checked or selected, and disabled
+// states; add new ones here.
 const ControlRow kControls[] = {
     {"DemoPad", "Pad &one", 0, kPadFirst, 10, 10, 100, 28},
     {"DemoPad", "Pad &two", 0, kPadSecond, 120, 10, 100, 28},
-    {"button", "&Push", WS_TABSTOP | BS_PUSHBUTTON, kButton, 10, 50, 100, 28},
-    {"button", "&Check", WS_TABSTOP | BS_AUTOCHECKBOX, kCheck, 120, 50, 100, 24},
-    {"button", "Radio &1", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kRadioOne, 230, 50, 90, 24},
-    {"button", "Radio &2", BS_AUTORADIOBUTTON, kRadioTwo, 330, 50, 90, 24},
-    {"edit", "Edit me", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kEdit, 10, 90, 210, 24},
-    {"listbox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, kList, 10, 124, 210, 120},
-    {"combobox", "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kCombo, 230, 90, 190, 120},
-    {"scrollbar", "", SBS_HORZ, kScroll, 230, 130, 190, 16},
-    {"static", "A static text", SS_LEFT, kStatic, 230, 160, 190, 20},
-    {"button", "Group", BS_GROUPBOX, kGroup, 230, 185, 190, 60},
+    {"button", "&Push", WS_TABSTOP | BS_PUSHBUTTON, kButton, 10, 50, 90, 26},
+    {"button", "&Default", WS_TABSTOP | BS_DEFPUSHBUTTON, kDefault, 110, 50, 90, 26},
+    {"button", "Disa&bled", WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, kButtonOff, 210, 50, 90, 26},
+    {"button", "&Check", WS_TABSTOP | BS_AUTOCHECKBOX, kCheck, 10, 84, 100, 22},
+    {"button", "C&hecked", WS_TABSTOP | BS_AUTOCHECKBOX, kChecked, 10, 106, 100, 22},
+    {"button", "Gr&ayed", WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX, kCheckOff, 10, 128, 100, 22},
+    {"button", "Group", BS_GROUPBOX, kGroup, 120, 80, 180, 76},
+    {"button", "Radio &1", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kRadioOne, 130, 98, 80, 22},
+    {"button", "Radio &2", BS_AUTORADIOBUTTON, kRadioTwo, 130, 124, 80, 22},
+    {"button", "Radio &3", WS_DISABLED | BS_AUTORADIOBUTTON, kRadioThree, 212, 98, 80, 22},
+    {"edit", "Edit me", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kEdit, 10, 166, 190, 24},
+    {"edit", "C:\\DOS", WS_TABSTOP | WS_BORDER | WS_DISABLED | ES_UPPERCASE, kEditOff, 210, 166, 90,
+     24},
+    {"listbox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, kList, 10, 200, 140, 120},
+    {"listbox", "", WS_TABSTOP | WS_BORDER | WS_DISABLED | LBS_NOTIFY, kListOff, 160, 200, 140,
+     120},
+    {"combobox", "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kCombo, 320, 50, 150, 120},
+    {"combobox", "", WS_TABSTOP | WS_DISABLED | CBS_DROPDOWNLIST, kComboOff, 480, 50, 120, 120},
+    {"scrollbar", "", SBS_HORZ, kScroll, 320, 90, 280, 17},
+    {"scrollbar", "", SBS_VERT, kScrollVert, 580, 120, 17, 200},
+    {"scrollbar", "", SBS_HORZ | WS_DISABLED, kScrollOff, 320, 114, 240, 17},
+    {"static", "A static text, left aligned and wrapped over two lines", SS_LEFT, kStatic, 320, 140,
+     240, 36},
+    {"static", "Centred", SS_CENTER, kStaticCentre, 320, 180, 240, 18},
+    {"static", "Right", SS_RIGHT, kStaticRight, 320, 200, 240, 18},
+    {"static", "&Disabled", SS_LEFT | WS_DISABLED, kStaticOff, 320, 220, 240, 18},
 };
 
+void FillDemoControl(HWND h, const ControlRow& row) {
+    if (std::strcmp(row.cls, "listbox") == 0) {
+        for (const char* item : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",
+                                 "theta", "iota", "kappa", "lambda"}) {
+            SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        SendMessage(h, LB_SETCURSEL, 2, 0);
+    } else if (std::strcmp(row.cls, "combobox") == 0) {
+        for (const char* item : {"red", "green", "blue"}) {
+            SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        SendMessage(h, CB_SETCURSEL, 0, 0);
+    } else if (std::strcmp(row.cls, "scrollbar") == 0) {
+        SetScrollRange(h, SB_CTL, 0, 10, FALSE);
+        SetScrollPos(h, SB_CTL, 3, TRUE);
+    } else if (row.id == kChecked || row.id == kRadioOne) {
+        SendMessage(h, BM_SETCHECK, BST_CHECKED, 0);
+    }
+}
+
 void CreateDemoControls(HWND parent) {
+    SetWindowPos(parent, 0, 0, 0, 620, 400, SWP_NOMOVE | SWP_NOZORDER);
     for (const ControlRow& row : kControls) {
         HWND h =
             CreateWindow(row.cls, row.text, WS_CHILD | WS_VISIBLE | row.style, row.x, row.y,
                          row.width, row.height, parent, static_cast<HMENU>(row.id), 0, nullptr);
         if (!h) continue; // that class has not arrived yet
-        if (std::strcmp(row.cls, "listbox") == 0) {
-            for (const char* item : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta"}) {
-                SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-            }
-        } else if (std::strcmp(row.cls, "combobox") == 0) {
-            for (const char* item : {"red", "green", "blue"}) {
-                SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-            }
-            SendMessage(h, CB_SETCURSEL, 0, 0);
-        }
+        FillDemoControl(h, row);
     }
 }
 
