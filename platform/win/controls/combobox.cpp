@@ -54,7 +54,9 @@ struct Combo {
         MeasureScope m(hwnd, font);
         int rowHeight = chrome::LineHeight(m.hdc());
         int n = count();
-        int height = std::min(dropHeight, std::max(1, n) * rowHeight + 2);
+        // Whole rows only: as many as the height the combo box was created with allows.
+        int rowsFit = std::max(1, (dropHeight - 2) / rowHeight);
+        int height = std::min(rowsFit, std::max(1, n)) * rowHeight + 2;
         POINT below{0, r.bottom};
         ClientToScreen(hwnd, &below);
         int screenHeight = GetSystemMetrics(SM_CYSCREEN);

@@ -10,3 +10,7 @@ suite_gtest(win_controls LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/scrollbar_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
     LIBS win)
+
+# The screenshots in docs/: build/bin/wincontrols_gallery docs
+add_executable(wincontrols_gallery ${CMAKE_CURRENT_LIST_DIR}/controls_gallery.cpp)
+target_link_libraries(wincontrols_gallery PRIVATE win)
