@@ -189,29 +189,52 @@ void DialogBaseUnits(int* width_px, int* height_px) {
 
 namespace {
 
-HWND CreateDialogWindow(const DialogTemplate* t, HWND owner, DialogProcPtr proc) {
-    EnsureDialogClass();
-    int cx = win::DluToPixelsX(t->cx_du);
-    int cy = win::DluToPixelsY(t->cy_du);
-    DWORD style = (t->style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
-    g_creatingProc = proc;
-    HWND dialog = CreateWindow(DIALOG_CLASS, t->caption ? t->caption : "", style, 0, 0, cx, cy,
-                               owner, 0, 0, nullptr);
-    g_creatingProc = nullptr;
-    if (!dialog) return 0;
-    Dialogs()[dialog].proc = proc;
+// What a top-level window of a style adds to its client area (frame and caption), measured
+// once per style on a hidden window of the dialog class.
+void FrameExtra(DWORD style, int* dx, int* dy) {
+    static std::map<DWORD, POINT> cache;
+    static bool cleanupSet = false;
+    auto it = cache.find(style);
+    if (it == cache.end()) {
+        HWND probe = CreateWindow(DIALOG_CLASS, "", style, 0, 0, 100, 100, 0, 0, 0, nullptr);
+        POINT extra = {0, 0};
+        if (probe) {
+            RECT client, frame;
+            GetClientRect(probe, &client);
+            GetWindowRect(probe, &frame);
+            extra.x = (frame.right - frame.left) - (client.right - client.left);
+            extra.y = (frame.bottom - frame.top) - (client.bottom - client.top);
+            DestroyWindow(probe);
+        }
+        it = cache.emplace(style, extra).first;
+        if (!cleanupSet) {
+            cleanupSet = true;
+            win::AtShutdown([] {
+                cache.clear(); // the system font and metrics may differ next time
+                cleanupSet = false;
+            });
+        }
+    }
+    *dx = it->second.x;
+    *dy = it->second.y;
+}
 
-    // The template gives the client size: grow the window by its frame and caption.
-    RECT client, frame;
-    GetClientRect(dialog, &client);
-    GetWindowRect(dialog, &frame);
-    int width = cx + (frame.right - frame.left) - (client.right - client.left);
-    int height = cy + (frame.bottom - frame.top) - (client.bottom - client.top);
+// The dialog is created where it belongs and as large as it must be, so that the OS window is
+// placed once: client size from the template (or clientPx), grown by the frame and caption.
+HWND CreateDialogWindow(const DialogTemplate* t, HWND owner, DialogProcPtr proc,
+                        const POINT* clientPx) {
+    EnsureDialogClass();
+    int cx = clientPx ? clientPx->x : win::DluToPixelsX(t->cx_du);
+    int cy = clientPx ? clientPx->y : win::DluToPixelsY(t->cy_du);
+    DWORD style = (t->style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
+    int dx, dy;
+    FrameExtra(style, &dx, &dy);
+    int width = cx + dx, height = cy + dy;
 
     int x, y;
     if (t->x_du == CW_USEDEFAULT) {
         RECT area;
-        if (owner && IsWindow(owner)) {
+        if (owner && IsWindow(owner) && IsWindowVisible(owner) && !IsIconic(owner)) {
             GetWindowRect(owner, &area);
         } else {
             SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -232,7 +255,12 @@ HWND CreateDialogWindow(const DialogTemplate* t, HWND owner, DialogProcPtr proc)
         if (x < 0) x = 0;
         if (y < 0) y = 0;
     }
-    MoveWindow(dialog, x, y, width, height, FALSE);
+    g_creatingProc = proc;
+    HWND dialog = CreateWindow(DIALOG_CLASS, t->caption ? t->caption : "", style, x, y, width,
+                               height, owner, 0, 0, nullptr);
+    g_creatingProc = nullptr;
+    if (!dialog) return 0;
+    Dialogs()[dialog].proc = proc;
 
     for (size_t i = 0; i < t->itemCount; ++i) {
         const DialogItemTemplate& item = t->items[i];
@@ -255,11 +283,12 @@ HWND CreateDialogWindow(const DialogTemplate* t, HWND owner, DialogProcPtr proc)
 
 } // namespace
 
-int RunDialogTemplate(const DialogTemplate* t, HWND owner, DialogProcPtr proc, LPARAM initParam) {
+int RunDialogTemplate(const DialogTemplate* t, HWND owner, DialogProcPtr proc, LPARAM initParam,
+                      const POINT* clientPx) {
     if (!t || !proc) return -1;
     if (owner && !IsWindow(owner)) owner = 0;
     HWND previousFocus = GetFocus();
-    HWND dialog = CreateDialogWindow(t, owner, proc);
+    HWND dialog = CreateDialogWindow(t, owner, proc, clientPx);
     if (!dialog) return -1;
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
@@ -309,7 +338,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC 
                    LPARAM initParam) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
     if (!t || !dialogProc) return -1;
-    return RunDialogTemplate(t, owner, reinterpret_cast<DialogProcPtr>(dialogProc), initParam);
+    return RunDialogTemplate(t, owner, reinterpret_cast<DialogProcPtr>(dialogProc), initParam,
+                             nullptr);
 }
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc) {

@@ -9,9 +9,10 @@
 // system font (dialog units are a quarter and an eighth of them: win::DluToPixelsX/Y).
 void DialogBaseUnits(int* width_px, int* height_px);
 
-// Runs a modal dialog from a template; -1 when it cannot be created.
+// Runs a modal dialog from a template; -1 when it cannot be created. clientPx, when given, is
+// the client size in pixels in place of the template's size in dialog units.
 int RunDialogTemplate(const DialogTemplate* dialog, HWND owner, DialogProcPtr proc,
-                      LPARAM initParam);
+                      LPARAM initParam, const POINT* clientPx);
 
 // Presses a button as a click would: a check box or radio button of the automatic kinds changes
 // its check first; the dialog gets WM_COMMAND with BN_CLICKED.

@@ -528,11 +528,19 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, int index, int selected) {
     }
 }
 
+// The popups may take the OS keyboard focus with them: it goes back to the window below.
+void GiveBackKeyboard(Tracker& t) {
+    HWND below = t.levels.empty() ? t.owner : t.levels.back().window;
+    if (win::Wnd* w = win::GetWnd(below); w && w->top && IsWindowVisible(below))
+        backend::RaiseOsWindow(w->top->os);
+}
+
 void CloseLevel(Tracker& t) {
     if (t.levels.empty()) return;
     HWND w = t.levels.back().window;
     t.levels.pop_back();
     if (w) DestroyWindow(w);
+    GiveBackKeyboard(t);
 }
 
 void CloseAll(Tracker& t) {

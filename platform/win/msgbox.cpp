@@ -25,6 +25,8 @@ struct BoxInfo {
     HICON icon = 0;
     std::vector<std::string> lines;
     int textLeft = 0, textTop = 0, lineHeight = 0;
+    int clientW = 0, clientH = 0;
+    int buttonLeft = 0, buttonTop = 0, buttonW = 0, buttonH = 0, gap = 0;
 };
 
 std::map<HWND, BoxInfo*>& Boxes() {
@@ -104,10 +106,11 @@ std::vector<std::string> WrapMessageText(HDC dc, const std::string& text, int wi
 
 namespace {
 
-void Layout(HWND box, BoxInfo* info) {
+// Measures the box before it is created: its client size, and where text and buttons go.
+POINT Measure(BoxInfo* info) {
     int bw, bh;
     DialogBaseUnits(&bw, &bh);
-    HDC dc = GetDC(box);
+    HDC dc = GetDC(0);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     TEXTMETRIC tm = {};
     GetTextMetrics(dc, &tm);
@@ -122,41 +125,31 @@ void Layout(HWND box, BoxInfo* info) {
     info->lineHeight = tm.tmHeight + tm.tmExternalLeading;
     int textH = info->lineHeight * static_cast<int>(info->lines.size());
 
-    int buttonW = win::DluToPixelsX(40), buttonH = win::DluToPixelsY(14);
+    info->buttonW = win::DluToPixelsX(40);
+    info->buttonH = win::DluToPixelsY(14);
     for (const ButtonSpec& b : info->buttons)
-        buttonW = std::max(buttonW, TextWidth(dc, b.text) + 4 * bw);
+        info->buttonW = std::max(info->buttonW, TextWidth(dc, b.text) + 4 * bw);
     SelectObject(dc, oldFont);
-    ReleaseDC(box, dc);
-    int gap = bw * 2;
+    ReleaseDC(0, dc);
+    info->gap = bw * 2;
     int n = static_cast<int>(info->buttons.size());
-    int rowW = n * buttonW + (n - 1) * gap;
+    int rowW = n * info->buttonW + (n - 1) * info->gap;
 
     info->textLeft = margin + (iconSize ? iconSize + margin : 0);
     int contentH = std::max(iconSize, textH);
     info->textTop = margin + (contentH - textH) / 2;
-    int clientW = std::max(info->textLeft + textW + margin, rowW + 2 * margin);
-    int clientH = margin + contentH + margin + buttonH + margin;
+    info->clientW = std::max(info->textLeft + textW + margin, rowW + 2 * margin);
+    info->clientH = margin + contentH + margin + info->buttonH + margin;
+    info->buttonLeft = (info->clientW - rowW) / 2;
+    info->buttonTop = info->clientH - margin - info->buttonH;
+    return POINT{info->clientW, info->clientH};
+}
 
-    RECT client, frame;
-    GetClientRect(box, &client);
-    GetWindowRect(box, &frame);
-    int width = clientW + (frame.right - frame.left) - (client.right - client.left);
-    int height = clientH + (frame.bottom - frame.top) - (client.bottom - client.top);
-    RECT area;
-    HWND owner = GetWindow(box, GW_OWNER);
-    if (owner && IsWindow(owner) && IsWindowVisible(owner) && !IsIconic(owner))
-        GetWindowRect(owner, &area);
-    else
-        SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    int x = std::max(0, area.left + (area.right - area.left - width) / 2);
-    int y = std::max(0, area.top + (area.bottom - area.top - height) / 2);
-    MoveWindow(box, x, y, width, height, FALSE);
-
-    int left = (clientW - rowW) / 2;
-    for (int i = 0; i < n; ++i)
-        if (HWND b = GetDlgItem(box, info->buttons[static_cast<size_t>(i)].id))
-            MoveWindow(b, left + i * (buttonW + gap), clientH - margin - buttonH, buttonW, buttonH,
-                       FALSE);
+void PlaceButtons(HWND box, const BoxInfo* info) {
+    for (size_t i = 0; i < info->buttons.size(); ++i)
+        if (HWND b = GetDlgItem(box, info->buttons[i].id))
+            MoveWindow(b, info->buttonLeft + static_cast<int>(i) * (info->buttonW + info->gap),
+                       info->buttonTop, info->buttonW, info->buttonH, FALSE);
 }
 
 bool HasButton(const BoxInfo* info, int id) {
@@ -169,7 +162,7 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
         BoxInfo* info = reinterpret_cast<BoxInfo*>(lParam);
         Boxes()[box] = info;
-        Layout(box, info);
+        PlaceButtons(box, info);
         int def = static_cast<int>((info->type >> 8) & 0x0F);
         size_t index = std::min(static_cast<size_t>(def), info->buttons.size() - 1);
         HWND focus = GetDlgItem(box, info->buttons[index].id);
@@ -244,6 +237,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                         caption ? caption : "Error",
                         items.data(),
                         items.size()};
-    int result = RunDialogTemplate(&t, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&info));
+    POINT clientPx = Measure(&info);
+    int result =
+        RunDialogTemplate(&t, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&info), &clientPx);
     return result < 0 ? 0 : result;
 }

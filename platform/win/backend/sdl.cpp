@@ -184,6 +184,8 @@ void DestroyOsWindow(OsWindow window) {
 void ShowOsWindow(OsWindow window, bool show) {
     if (SDL_Window* w = Find(window)) {
         if (show) {
+            // A position set while the window was hidden may not have reached the display
+            // (X11 without a window manager); it is set again once the window is mapped.
             SDL_ShowWindow(w);
         } else {
             SDL_HideWindow(w);
@@ -192,7 +194,12 @@ void ShowOsWindow(OsWindow window, bool show) {
 }
 
 void RaiseOsWindow(OsWindow window) {
-    if (SDL_Window* w = Find(window)) SDL_RaiseWindow(w);
+    if (SDL_Window* w = Find(window)) {
+        SDL_RaiseWindow(w);
+        // Without a window manager (or after a popup menu had it) the keyboard focus must be
+        // asked for in so many words; where the system does not allow it this does nothing.
+        if (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w);
+    }
 }
 
 void SetOsWindowTitle(OsWindow window, const char* title) {

@@ -5,11 +5,17 @@
 //
 // The controls are created in CreateDemoControls; a class that is not registered yet is left
 // out, so the demo grows as the controls arrive.
+//
+// With --menus the window also has a menu bar and accelerators (F2 opens a dialog from a
+// template, F3 a message box); the dialog prints "dialog RESULT text=T check=C radio=R" when it
+// ends, the message box "answer ID".
 #include "internal.h"
+#include "resources.h"
 #include "windows.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -179,12 +185,108 @@ void PaintMain(HWND hwnd, HDC hdc) {
     DrawText(hdc, text.c_str(), -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Menus, accelerators, a dialog and message boxes (--menus)
+// ---------------------------------------------------------------------------------------------
+
+enum MenuId { kDialog = 300, kMessage = 301, kExit = 302, kToggle = 303, kGrayed = 304 };
+
+const MenuItemTemplate kDemoMenu[] = {
+    {MF_POPUP, 0, "&File"},
+    {MF_STRING, kDialog, "&Dialog...\tF2"},
+    {MF_STRING, kMessage, "&Message...\tF3"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, kExit, "E&xit"},
+    {MF_POPUP | MF_END, 0, "&Options"},
+    {MF_CHECKED, kToggle, "&Checked item"},
+    {MF_GRAYED | MF_END, kGrayed, "&Grayed item"},
+};
+
+const AccelTemplate kDemoAccels[] = {
+    {FVIRTKEY, VK_F2, kDialog},
+    {FVIRTKEY, VK_F3, kMessage},
+};
+
+const DialogItemTemplate kDemoDialogItems[] = {
+    {"static", "&Name:", -1, 6, 8, 30, 10, SS_LEFT},
+    {"edit", "", 401, 40, 6, 94, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"button", "&Bold", 402, 6, 24, 60, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"button", "Colour", -1, 6, 36, 128, 52, BS_GROUPBOX},
+    {"button", "&Red", 403, 12, 48, 50, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP},
+    {"button", "&Green", 404, 12, 60, 50, 12, BS_AUTORADIOBUTTON},
+    {"button", "Bl&ue", 405, 12, 72, 50, 12, BS_AUTORADIOBUTTON},
+    {"button", "OK", IDOK, 20, 94, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {"button", "Cancel", IDCANCEL, 78, 94, 44, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+
+const DialogTemplate kDemoDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                    CW_USEDEFAULT,
+                                    0,
+                                    140,
+                                    114,
+                                    "Demo dialog",
+                                    kDemoDialogItems,
+                                    std::size(kDemoDialogItems)};
+
+BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: CheckRadioButton(dialog, 403, 405, 403); return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            char text[64];
+            GetDlgItemText(dialog, 401, text, sizeof text);
+            int radio = IsDlgButtonChecked(dialog, 403)   ? 1
+                        : IsDlgButtonChecked(dialog, 404) ? 2
+                                                          : 3;
+            std::printf("dialog %d text=%s check=%u radio=%d\n", wParam == IDOK ? 1 : 0, text,
+                        IsDlgButtonChecked(dialog, 402), radio);
+            std::fflush(stdout);
+            EndDialog(dialog, wParam == IDOK ? 1 : 0);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+void RegisterDemoResources() {
+    RegisterMenu("Demo", kDemoMenu, std::size(kDemoMenu));
+    RegisterAccelerators("Demo", kDemoAccels, std::size(kDemoAccels));
+    RegisterDialog("DemoDialog", &kDemoDialog);
+}
+
+void OnMenuCommand(HWND hwnd, int id) {
+    switch (id) {
+    case kDialog:
+        DialogBox(0, "DemoDialog", hwnd, reinterpret_cast<FARPROC>(DemoDialogProc));
+        break;
+    case kMessage: {
+        int answer = MessageBox(hwnd,
+                                "Do you like this layer?\nA long second line of text is "
+                                "wrapped to the width of the box, so that it stays readable.",
+                                "Demo", MB_YESNO | MB_ICONEXCLAMATION);
+        std::printf("answer %d\n", answer);
+        std::fflush(stdout);
+        break;
+    }
+    case kExit: DestroyWindow(hwnd); break;
+    case kToggle: {
+        HMENU menu = GetMenu(hwnd);
+        UINT checked = GetMenuState(menu, kToggle, MF_BYCOMMAND) & MF_CHECKED;
+        CheckMenuItem(menu, kToggle, checked ? MF_UNCHECKED : MF_CHECKED);
+        break;
+    }
+    default: break;
+    }
+}
+
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: CreateDemoControls(hwnd); return 0;
     case WM_COMMAND:
         std::printf("command %d %d\n", wParam, HIWORD(lParam));
         std::fflush(stdout);
+        OnMenuCommand(hwnd, wParam);
         return 0;
     case WM_CHAR:
         if (wParam >= 32 && wParam < 127) {
@@ -214,9 +316,12 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int main(int argc, char** argv) {
     const char* shot = nullptr; // --screenshot FILE: write the window as a PNG once painted
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0) shot = argv[i + 1];
+    bool menus = false;         // --menus: a menu bar, accelerators, a dialog, message boxes
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--menus") == 0) menus = true;
     }
+    if (menus) RegisterDemoResources();
     WNDCLASS wc{};
     wc.lpfnWndProc = PadProc;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
@@ -225,6 +330,7 @@ int main(int argc, char** argv) {
     wc.lpfnWndProc = MainProc;
     wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "WinDemo";
+    wc.lpszMenuName = menus ? "Demo" : nullptr;
     if (!RegisterClass(&wc)) return 1;
     g_demo.main = CreateWindow("WinDemo", "Windows layer demo", WS_OVERLAPPEDWINDOW, 0, 0, 440, 320,
                                0, 0, 0, nullptr);
@@ -237,8 +343,10 @@ int main(int argc, char** argv) {
         win::PumpPending();
         win::WriteScreenshot(g_demo.main, shot);
     }
+    HACCEL accel = menus ? LoadAccelerators(0, "Demo") : 0;
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
+        if (accel && TranslateAccelerator(g_demo.main, accel, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

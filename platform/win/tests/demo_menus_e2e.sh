@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# windemo --menus on a real X server (Xvfb, no window manager), driven by xdotool: the menu bar
+# opened by a click and by Alt with mnemonics, a grayed item refused, the dialog from its template
+# filled by keys (Tab order, a check box, a radio group, Enter), a message box answered by its
+# mnemonic, and the program ended from its menu. With SHOTS=DIR, screenshots of the open menu,
+# the dialog and the message box are written there.
+# Usage: demo_menus_e2e.sh WINDEMO
+set -euo pipefail
+demo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/inner.sh" <<'INNER'
+set -euo pipefail
+demo=$1
+out=$2
+shots=${3:-}
+shot() { if [ -n "$shots" ]; then import -window root -crop "$2" +repage "$shots/$1.png"; fi; }
+wait_for() { for _ in $(seq 100); do grep -q "$1" "$out" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+SDL_VIDEODRIVER=x11 "$demo" --menus >"$out" 2>"$out.err" &
+pid=$!
+wait_for '^ready$'
+wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
+xdotool windowmove --sync "$wid" 20 20
+sleep 0.4
+# A click on "File" in the menu bar opens its popup; Esc closes it again.
+xdotool mousemove --window "$wid" 16 8 click 1
+sleep 0.4
+shot menu "300x200+20+20"
+xdotool key Escape
+sleep 0.2
+# Alt+O opens Options; G names the grayed item, which does nothing; C toggles the check mark.
+xdotool key alt+o
+sleep 0.2
+xdotool key g
+sleep 0.2
+xdotool key c
+sleep 0.2
+# F2 (an accelerator) opens the dialog: type a name, check Bold, pick Green, Enter is OK.
+xdotool key F2
+sleep 0.5
+xdotool type --delay 40 'abc'
+shot dialog "480x400+0+0"
+xdotool key Tab space Tab Down
+sleep 0.2
+xdotool key Return
+wait_for '^dialog '
+# Alt, F, M: the message box from the menu; Y answers Yes.
+xdotool key alt
+sleep 0.2
+xdotool key f m
+sleep 0.5
+shot messagebox "640x400+0+0"
+xdotool key y
+wait_for '^answer '
+# Alt+F, X: Exit.
+xdotool key alt+f
+sleep 0.2
+xdotool key x
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
+wait "$pid"
+INNER
+
+status=0
+xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/inner.sh" "$demo" "$work/out" "${SHOTS:-}" ||
+    status=$?
+cat "$work/out"
+expected=$'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
+if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
+    echo "--- expected:" >&2
+    echo "$expected" >&2
+    echo "--- stderr:" >&2
+    cat "$work/out.err" >&2 || true
+    exit 1
+fi
+echo "windemo menus e2e: ok"
