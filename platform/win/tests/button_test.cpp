@@ -1,6 +1,8 @@
 // Buttons, check boxes, radio buttons and static texts through real input, and their looks.
 #include "controls_fixture.h"
 
+#include "resources.h"
+
 namespace {
 
 class ButtonTest : public ControlTest {
@@ -114,6 +116,20 @@ TEST_F(ButtonTest, StaticTextAlignsWrapsAndUnderlinesMnemonics) {
     int nWidth = win::TextWidth("N", 1);
     EXPECT_GE(l.count(RECT{0, f.ascent + 1, nWidth, f.ascent + 2}, text), nWidth - 1);
     EXPECT_EQ(SendMessage(left, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+}
+
+TEST_F(ButtonTest, StaticIconByNameAndBySetIcon) {
+    static const char* const rows[] = {"RRRR", "RRRR", "RRRR", "RRRR"};
+    static const IconColor palette[] = {{'R', RGB(255, 0, 0)}};
+    static const IconTemplate red{4, 4, rows, palette, 1};
+    RegisterIcon("RedSquare", &red);
+    HWND byName = Make("static", "RedSquare", SS_ICON, 10, 10, 32, 32, 1);
+    EXPECT_EQ(Pixel(byName, 1, 1), RGB(255, 0, 0));
+    EXPECT_NE(SendMessage(byName, STM_GETICON, 0, 0), 0);
+    HWND bySet = Make("static", "", SS_ICON, 60, 10, 32, 32, 2);
+    EXPECT_NE(Pixel(bySet, 1, 1), RGB(255, 0, 0));
+    SendMessage(bySet, STM_SETICON, WPARAM(LoadIcon(0, "RedSquare")), 0);
+    EXPECT_EQ(Pixel(bySet, 1, 1), RGB(255, 0, 0));
 }
 
 } // namespace

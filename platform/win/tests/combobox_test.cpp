@@ -2,7 +2,9 @@
 #include "controls_fixture.h"
 
 #include "controls/controls.h"
+#include "resources.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -108,3 +110,80 @@ TEST_F(ComboTest, LosingTheFocusCloses) {
 }
 
 } // namespace
+
+// In a dialog: Tab selects the whole text of an edit box, typing replaces it; an open combo
+// box takes Enter for itself, and the next Enter is the dialog's.
+namespace dialog {
+
+const DialogItemTemplate kItems[] = {
+    {"edit", "hello", 10, 5, 5, 80, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"combobox", "", 11, 5, 22, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {"button", "OK", IDOK, 5, 45, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate kDialog = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 100, 65, "Test", kItems, 3};
+
+std::string g_text;
+int g_sel = -2, g_selChanges = 0;
+backend::OsWindow g_os = 0;
+size_t g_step = 0;
+
+// The keys, one a timer tick, so that each goes to the window that has the focus by then.
+struct Step {
+    int vk;
+    bool shift;
+    const char* text;
+};
+const Step kSteps[] = {
+    {VK_TAB, false, nullptr},    // to the combo box
+    {VK_TAB, true, nullptr},     // back to the edit box: all of "hello" selected
+    {'X', false, "x"},           // replaces it
+    {VK_TAB, false, nullptr},    // the combo box again
+    {VK_F4, false, nullptr},     // open
+    {VK_DOWN, false, nullptr},   // "two"
+    {VK_RETURN, false, nullptr}, // chosen; the dialog stays
+    {VK_RETURN, false, nullptr}, // now the default button
+};
+
+BOOL Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        for (const char* t : {"one", "two", "three"})
+            SendDlgItemMessage(dlg, 11, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        SendDlgItemMessage(dlg, 11, CB_SETCURSEL, 0, 0);
+        SetTimer(dlg, 1, 20, nullptr);
+        return TRUE;
+    case WM_TIMER:
+        if (g_step < std::size(kSteps)) {
+            const Step& s = kSteps[g_step++];
+            backend::PushKey(g_os, s.vk, true, s.shift, false, false);
+            if (s.text) backend::PushText(g_os, s.text);
+            backend::PushKey(g_os, s.vk, false, s.shift, false, false);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (wp == 11 && HIWORD(lp) == CBN_SELCHANGE) ++g_selChanges;
+        if (wp == IDOK) {
+            char buf[64] = {};
+            GetDlgItemText(dlg, 10, buf, sizeof buf);
+            g_text = buf;
+            g_sel = int(SendDlgItemMessage(dlg, 11, CB_GETCURSEL, 0, 0));
+            KillTimer(dlg, 1);
+            EndDialog(dlg, IDOK);
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+} // namespace dialog
+
+TEST_F(ComboTest, InADialogTabSelectsAllAndEnterChoosesBeforeItCloses) {
+    RegisterDialog("ControlsTestDlg", &dialog::kDialog);
+    dialog::g_os = OsOf(top);
+    int r = DialogBoxParam(0, "ControlsTestDlg", top, reinterpret_cast<FARPROC>(dialog::Proc), 0);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dialog::g_text, "x");
+    EXPECT_EQ(dialog::g_sel, 1);
+    EXPECT_EQ(dialog::g_selChanges, 1);
+}
