@@ -113,11 +113,30 @@ HWND FirstChild(HWND dialog) {
 }
 
 // Focus to a control as the dialog manager gives it: an edit box gets all its text selected.
+// The push button that Enter presses carries the default frame: the focused push button, or
+// the dialog's default button while the focus is on anything else.
+void ShowDefaultFrame(HWND dialog, HWND focus) {
+    const LRESULT pushKinds = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+    bool onPush = focus && (SendMessage(focus, WM_GETDLGCODE, 0, 0) & pushKinds);
+    LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+    HWND defaultButton = HIWORD(def) == 0x534B ? GetDlgItem(dialog, LOWORD(def)) : 0;
+    HWND framed = onPush ? focus : defaultButton;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (!(code & pushKinds)) continue;
+        bool want = c == framed;
+        bool has = (code & DLGC_DEFPUSHBUTTON) != 0;
+        if (want != has) SendMessage(c, BM_SETSTYLE, want ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+}
+
 void FocusControl(HWND control) {
     if (!control) return;
     SetFocus(control);
     if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
         SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    if (HWND dialog = GetParent(control); dialog && StateOf(dialog))
+        ShowDefaultFrame(dialog, GetFocus());
 }
 
 HWND DefaultButton(HWND dialog) {

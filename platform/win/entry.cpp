@@ -4,6 +4,8 @@
 // The show command is SW_SHOWNORMAL unless the environment variable CLASSIC_SHOWCMD asks for
 // another: "maximized", "minimized", "normal", or a number (an SW_ value), as a desktop's
 // launcher would ask for a window that starts maximized or minimized.
+#include "internal.h"
+#include "menu.h"
 #include "windows.h"
 
 #include <cstdlib>
@@ -43,5 +45,8 @@ std::string CommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string line = CommandLine(argc, argv);
-    return WinMain(1, 0, line.data(), ShowCommandFromEnvironment());
+    InstallMenuHooks(); // class menus attach even before the program's first menu call
+    int result = WinMain(1, 0, line.data(), ShowCommandFromEnvironment());
+    win::Shutdown();
+    return result;
 }

@@ -57,9 +57,18 @@ struct RunState {
     bool ownerEnabledDuring = true;
     HWND owner = 0;
     bool closeByOs = false;
+    RECT dialogRect{}, ownerRect{};
+    bool okFramed = false, cancelFramed = false; // the default frame when the dialog ended
+    bool cancelFramedOnCancel = false;           // ... while the focus was on Cancel
 } g_run;
 
+bool Framed(HWND dialog, int id) {
+    return SendDlgItemMessage(dialog, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON;
+}
+
 void Record(HWND dialog, int result) {
+    g_run.okFramed = Framed(dialog, IDOK);
+    g_run.cancelFramed = Framed(dialog, IDCANCEL);
     g_run.bold = IsDlgButtonChecked(dialog, 102);
     g_run.red = IsDlgButtonChecked(dialog, 103);
     g_run.green = IsDlgButtonChecked(dialog, 104);
@@ -79,6 +88,8 @@ BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (g_run.next == 0) {
             g_run.visibleAtFirstTick = IsWindowVisible(dialog);
             g_run.ownerEnabledDuring = g_run.owner && IsWindowEnabled(g_run.owner);
+            GetWindowRect(dialog, &g_run.dialogRect);
+            if (g_run.owner) GetWindowRect(g_run.owner, &g_run.ownerRect);
             if (g_run.closeByOs) {
                 backend::PushWindowEvent(OsOf(dialog), backend::Event::Type::Close);
                 ++g_run.next;
@@ -88,6 +99,8 @@ BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (g_run.next >= g_run.steps.size()) return TRUE;
         const Step& s = g_run.steps[g_run.next];
         int focus = GetDlgCtrlID(GetFocus());
+        if (focus == IDCANCEL)
+            g_run.cancelFramedOnCancel = Framed(dialog, IDCANCEL) && !Framed(dialog, IDOK);
         if (s.focusBefore && focus != s.focusBefore)
             g_run.failures.push_back("step " + std::to_string(g_run.next) + ": focus " +
                                      std::to_string(focus) + ", expected " +
@@ -139,6 +152,10 @@ TEST_F(DialogTest, TabOrderAndEnter) {
     EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
     EXPECT_TRUE(g_run.visibleAtFirstTick);
     EXPECT_EQ(g_run.next, g_run.steps.size());
+    // The default frame follows the focus over the push buttons and goes back to OK after.
+    EXPECT_TRUE(g_run.cancelFramedOnCancel);
+    EXPECT_TRUE(g_run.okFramed);
+    EXPECT_FALSE(g_run.cancelFramed);
 }
 
 TEST_F(DialogTest, RadioGroupCheckBoxMnemonicsAndEscape) {
@@ -175,6 +192,11 @@ TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
     EXPECT_EQ(RunDialog("HiddenDlg", owner), 0);
     EXPECT_TRUE(g_run.visibleAtFirstTick); // the template lacks WS_VISIBLE
     EXPECT_FALSE(g_run.ownerEnabledDuring);
+    // x = CW_USEDEFAULT: centred on the owner.
+    const RECT& d = g_run.dialogRect;
+    const RECT& o = g_run.ownerRect;
+    EXPECT_NEAR((d.left + d.right) / 2, (o.left + o.right) / 2, 1);
+    EXPECT_NEAR((d.top + d.bottom) / 2, (o.top + o.bottom) / 2, 1);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetFocus(), child);
     EXPECT_EQ(DialogBox(0, "NoSuchDialog", owner, reinterpret_cast<FARPROC>(TestDlgProc)), -1);
@@ -305,6 +327,43 @@ TEST_F(MessageBoxTest, TextKeepsItsBreaksAndWrapsLongLines) {
     for (size_t i = 0; i + 2 < lines.size(); ++i)
         joined += (i ? " " : "") + lines[i];
     EXPECT_EQ(joined, "one two three four five six seven");
+}
+
+} // namespace
+
+namespace {
+
+const StringTemplate TestStrings[] = {{2, "File %s not found"}, {5, "Access denied to %s"}};
+
+TEST_F(DialogTest, StringsIconsAndItemNumbers) {
+    RegisterStrings(TestStrings, std::size(TestStrings));
+    char buffer[8];
+    EXPECT_EQ(LoadString(0, 5, buffer, sizeof buffer), 7); // cut to the buffer
+    EXPECT_STREQ(buffer, "Access ");
+    EXPECT_EQ(LoadString(0, 99, buffer, sizeof buffer), 0); // missing: 0 and an empty text
+    EXPECT_STREQ(buffer, "");
+    EXPECT_NE(LoadIcon(0, IDI_EXCLAMATION), 0);
+    EXPECT_EQ(LoadIcon(0, IDI_EXCLAMATION), LoadIcon(0, IDI_EXCLAMATION));
+    EXPECT_EQ(LoadIcon(1, "NoSuchIcon"), 0);
+    HDC dc = GetDC(0);
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x4321));
+    ReleaseDC(0, dc);
+
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ItemHost";
+    RegisterClass(&wc);
+    HWND host = CreateWindow("ItemHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    CreateWindow("edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, host, static_cast<HMENU>(7), 0,
+                 nullptr);
+    SetDlgItemInt(host, 7, static_cast<UINT>(-12), TRUE);
+    BOOL ok = FALSE;
+    EXPECT_EQ(static_cast<short>(GetDlgItemInt(host, 7, &ok, TRUE)), -12);
+    EXPECT_TRUE(ok);
+    SetDlgItemText(host, 7, "12x");
+    EXPECT_EQ(GetDlgItemInt(host, 7, &ok, FALSE), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(SendDlgItemMessage(host, 99, WM_GETTEXTLENGTH, 0, 0), 0); // no such item
 }
 
 } // namespace

@@ -30,3 +30,13 @@ if(XVFB_RUN AND XDOTOOL AND TARGET windemo AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR
     suite_script_test(windemo_menus_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_menus_e2e.sh $<TARGET_FILE:windemo>)
 endif()
+
+# The program entry of the Windows-style programs.
+if(TARGET win_entry)
+    add_executable(win_entry_probe ${CMAKE_CURRENT_LIST_DIR}/entry_probe.cpp)
+    set_target_properties(win_entry_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                          ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(win_entry_probe PRIVATE win_entry)
+    suite_script_test(win_entry_e2e LABEL e2e
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/entry_e2e.sh $<TARGET_FILE:win_entry_probe>)
+endif()

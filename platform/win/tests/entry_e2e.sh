@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The program entry: main() hands WinMain the instance, no previous instance, the command line
+# and the show command (CLASSIC_SHOWCMD), and WinMain's result is the exit code.
+# Usage: entry_e2e.sh PROBE
+set -uo pipefail
+probe=$1
+fail=0
+check() { # expected output, exit code, then the environment and arguments
+    local want=$1 code=$2
+    shift 2
+    local got status
+    got=$(env "$@")
+    status=$?
+    if [ "$got" != "$want" ] || [ "$status" -ne "$code" ]; then
+        echo "FAIL: $* gave [$got] status $status, expected [$want] status $code" >&2
+        fail=1
+    fi
+}
+check 'instance=1 previous=0 line=[] show=1' 7 -u CLASSIC_SHOWCMD "$probe"
+check 'instance=1 previous=0 line=["a b" c;$(x)] show=3' 7 CLASSIC_SHOWCMD=maximized "$probe" 'a b' 'c;$(x)'
+check 'instance=1 previous=0 line=[x] show=2' 7 CLASSIC_SHOWCMD=minimized "$probe" x
+check 'instance=1 previous=0 line=[] show=1' 7 CLASSIC_SHOWCMD=sideways "$probe"
+check 'instance=1 previous=0 line=[] show=7' 7 CLASSIC_SHOWCMD=7 "$probe"
+[ $fail -eq 0 ] && echo "entry e2e: ok"
+exit $fail
