@@ -498,7 +498,9 @@ HWND SetActiveWindow(HWND hwnd) {
         SendMessage(f, WM_KILLFOCUS, 0, 0);
     }
     if (c.active != hwnd || !GetWnd(hwnd)) return old;
-    if (w->top && (w->style & WS_VISIBLE)) backend::RaiseOsWindow(w->top->os);
+    if (w->top && (w->style & WS_VISIBLE) && w->top->shown && !w->top->iconic) {
+        backend::RaiseOsWindow(w->top->os); // and the keyboard with it
+    }
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(old));
     return old;
 }

@@ -1,7 +1,8 @@
 // windemo: a small program that shows every control of the Windows-style layer in one main
 // window, for trying the layer by hand and for the end-to-end test under X. It prints one line
 // on standard output for each WM_COMMAND it receives ("command ID CODE") and for each character
-// typed into the main window ("char C"), and "destroyed" when its window goes away.
+// typed into the main window ("char C"), the answer of the message box that the push button
+// opens ("msgbox N"), and "destroyed" when its window goes away.
 //
 // The controls are created in CreateDemoControls; a class that is not registered yet is left
 // out, so the demo grows as the controls arrive.
@@ -287,6 +288,13 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         std::printf("command %d %d\n", wParam, HIWORD(lParam));
         std::fflush(stdout);
         OnMenuCommand(hwnd, wParam);
+        if (wParam == kButton && HIWORD(lParam) == BN_CLICKED) {
+            // A modal message box over the main window: its answer is printed.
+            int answer = MessageBox(hwnd, "The push button was pressed.\nGo on?", "windemo",
+                                    MB_OKCANCEL | MB_ICONQUESTION);
+            std::printf("msgbox %d\n", answer);
+            std::fflush(stdout);
+        }
         return 0;
     case WM_CHAR:
         if (wParam >= 32 && wParam < 127) {

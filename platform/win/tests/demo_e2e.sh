@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# windemo on a real X server (Xvfb, no window manager): a click on a pad, typed characters and
-# Alt+F4 reach the program through X11, SDL and the layer. Usage: demo_e2e.sh WINDEMO
+# windemo on a real X server (Xvfb, no window manager): a click on a pad, typed characters, a
+# push button's modal message box answered with Enter, and Alt+F4 reach the program through
+# X11, SDL and the layer. Usage: demo_e2e.sh WINDEMO
 set -euo pipefail
 demo=$1
 work=$(mktemp -d)
@@ -20,6 +21,12 @@ xdotool mousemove --window "$wid" 60 24 click 1
 sleep 0.3
 xdotool type --delay 50 'hi'
 sleep 0.3
+# The push button at (10,50)-(110,78) opens a message box; Enter takes its default button.
+xdotool mousemove --window "$wid" 60 64 click 1
+for _ in $(seq 50); do xdotool search --name '^windemo$' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.3
+xdotool key Return
+for _ in $(seq 50); do grep -q '^msgbox' "$out" && break; sleep 0.1; done
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
@@ -29,7 +36,7 @@ INNER
 status=0
 xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/inner.sh" "$demo" "$work/out" || status=$?
 cat "$work/out"
-expected=$'ready\ncommand 100 0\nchar h\nchar i\ndestroyed'
+expected=$'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
 if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
     echo "--- expected:" >&2
     echo "$expected" >&2
