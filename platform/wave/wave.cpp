@@ -7,7 +7,7 @@
 #include "mmsystem.h"
 
 #include "backend/audio.h"
-#include "testing.h"
+#include "wave_testing.h"
 
 #include <algorithm>
 #include <atomic>

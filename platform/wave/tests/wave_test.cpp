@@ -1,7 +1,8 @@
 // The wave devices over SDL's disk audio driver: capture from a known file, playback into a
 // file, loops, pause, reset, and the notifications through the real message queue.
 #include "mmsystem.h"
-#include "testing.h"
+#include "platform/win/testing.h"
+#include "wave_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ LRESULT SinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class WaveTest : public ::testing::Test {
 protected:
+    wintest::Layer layer; // a fresh message queue for each test
     void SetUp() override {
         char pattern[] = "/tmp/wave-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -83,14 +85,10 @@ protected:
         setenv("SDL_DISKAUDIOFILEIN", (dir + "/in.raw").c_str(), 1);
         setenv("SDL_DISKAUDIOFILE", (dir + "/out.raw").c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "2", 1);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = SinkProc;
-            wc.lpszClassName = "WaveTestSink";
-            ASSERT_NE(RegisterClass(&wc), 0);
-            registered = true;
-        }
+        WNDCLASS wc{};
+        wc.lpfnWndProc = SinkProc;
+        wc.lpszClassName = "WaveTestSink";
+        ASSERT_NE(RegisterClass(&wc), 0);
         window = CreateWindow("WaveTestSink", "sink", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
         ASSERT_NE(window, 0);
     }
