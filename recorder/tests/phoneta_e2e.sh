@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# phoneta end to end: the real binary under Xvfb, driven by xdotool through Record, End and
+# Play, its sound through SDL's disk audio driver. The played sound must be a prefix of the
+# input, byte for byte. With PHONETA_SCREENSHOT=FILE.png it also writes a screenshot.
+set -euo pipefail
+if [ -z "${PHONETA_E2E_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 640x480x24" env PHONETA_E2E_DISPLAY=1 "$0" "$@"
+fi
+bin=${SUITE_BIN_DIR:?}/phoneta
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Ten seconds of sound that never reads as silence (0x80), so that the played bytes can be told
+# from the silence around them.
+head -c 110250 /dev/urandom | tr '\200' '\201' >"$tmp/in.raw"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5
+export SDL_DISKAUDIOFILEIN=$tmp/in.raw SDL_DISKAUDIOFILE=$tmp/out.raw
+
+"$bin" 2>"$tmp/stderr" &
+pid=$!
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Sonavox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window called Sonavox"
+sleep 0.5
+
+# Record has the focus and is the default button: Enter starts recording; the focus moves to
+# End, which the space bar presses. Then Play has the focus; it gets a mouse click.
+xdotool key --window "$wid" Return
+sleep 1
+xdotool key --window "$wid" space
+sleep 0.5
+[ -n "${PHONETA_SCREENSHOT:-}" ] && xwd -silent -id "$wid" | convert xwd:- "$PHONETA_SCREENSHOT"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# Play sits at 8, 30 dialog units, 40 x 14: its middle is at 28, 37 units.
+xdotool mousemove --window "$wid" $((28 * ${PHONETA_DU_X:-2})) $((37 * ${PHONETA_DU_Y:-2})) click 1
+sleep 2
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+played=$(tr -d '\200' <"$tmp/out.raw" | wc -c)
+[ "$played" -gt 11025 ] || fail "only $played bytes were played"
+cmp -n "$played" <(tr -d '\200' <"$tmp/out.raw") "$tmp/in.raw" || fail "played sound differs"
+echo "ok: $played bytes recorded and played"
