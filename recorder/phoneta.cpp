@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-RECORDERSTATE RecorderState = {0, nullptr, 0, nullptr, 0, nullptr, 0, {}, 0, 0,
-                               FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, 1};
+RECORDERSTATE RecorderState = {0, nullptr, 0,     nullptr, 0,     nullptr, 0,     {}, 0,
+                               0, FALSE,   FALSE, FALSE,   FALSE, FALSE,   FALSE, 1};
 
 namespace {
 
@@ -49,9 +49,13 @@ void FillHeader(LPSTR data, DWORD length, DWORD flags, DWORD loops) {
     h->reserved = 0;
 }
 
-void Enable(HWND dialog, int id, BOOL enable) { EnableWindow(GetDlgItem(dialog, id), enable); }
+void Enable(HWND dialog, int id, BOOL enable) {
+    EnableWindow(GetDlgItem(dialog, id), enable);
+}
 
-void Focus(HWND dialog, int id) { SetFocus(GetDlgItem(dialog, id)); }
+void Focus(HWND dialog, int id) {
+    SetFocus(GetDlgItem(dialog, id));
+}
 
 // Record (10), Play (12), Reverse (15), Repeat (16) and Speedup (17) as the idle state has them;
 // the End buttons and Pause are off. The focus goes to Play when there is a sound, else Record.
@@ -196,6 +200,11 @@ void OnInputData(HWND dialog) {
             s.Sound = static_cast<BYTE*>(GlobalLock(s.SoundBlock));
             waveInClose(s.InputDevice);
             Warn(dialog, kNoMemory);
+            // The input has closed while the box was up and the buttons are those of the idle
+            // state; the box's end gave the focus back to End, now disabled: focus as idle.
+            if (!s.Recording && !s.ClosePending) {
+                ShowIdle(dialog);
+            }
             return;
         }
         s.SoundBlock = grown;

@@ -24,23 +24,23 @@
 #define ENDLESS 0xFFFFFFFF
 
 struct RECORDERSTATE {
-    HGLOBAL HeaderBlock;    // the block of Header, from the dialog's start to its end
-    WAVEHDR* Header;        // the only wave header: the capture buffer, or the whole sound
-    HGLOBAL CaptureBlock;   // the block of CaptureBuffer, from Record until the input closes
-    LPSTR CaptureBuffer;    // what the input device records into
-    HGLOBAL SoundBlock;     // the block of Sound; unlocked only around a resize
-    BYTE* Sound;            // the recording, in time order unless Reversed
-    DWORD SoundLength;      // recorded bytes in Sound; 0: no sound (the block is then 1 byte)
-    PCMWAVEFORMAT Format;   // filled anew before each open
-    HWAVEIN InputDevice;    // valid from a successful waveInOpen until the input closes
-    HWAVEOUT OutputDevice;  // valid from a successful waveOutOpen until the output closes
-    BOOL Recording;         // from the input's open notification to its close notification
-    BOOL Playing;           // from the output's open notification to its close notification
-    BOOL Paused;            // playback is paused
-    BOOL Ending;            // an End button or a close asked the running device to stop
-    BOOL Reversed;          // Sound is held reversed for one Reverse playback
-    BOOL ClosePending;      // a close was asked while a device was busy; stays set
-    DWORD Repetitions;      // loop count of the next playback: 1, or ENDLESS after Repeat
+    HGLOBAL HeaderBlock;   // the block of Header, from the dialog's start to its end
+    WAVEHDR* Header;       // the only wave header: the capture buffer, or the whole sound
+    HGLOBAL CaptureBlock;  // the block of CaptureBuffer, from Record until the input closes
+    LPSTR CaptureBuffer;   // what the input device records into
+    HGLOBAL SoundBlock;    // the block of Sound; unlocked only around a resize
+    BYTE* Sound;           // the recording, in time order unless Reversed
+    DWORD SoundLength;     // recorded bytes in Sound; 0: no sound (the block is then 1 byte)
+    PCMWAVEFORMAT Format;  // filled anew before each open
+    HWAVEIN InputDevice;   // valid from a successful waveInOpen until the input closes
+    HWAVEOUT OutputDevice; // valid from a successful waveOutOpen until the output closes
+    BOOL Recording;        // from the input's open notification to its close notification
+    BOOL Playing;          // from the output's open notification to its close notification
+    BOOL Paused;           // playback is paused
+    BOOL Ending;           // an End button or a close asked the running device to stop
+    BOOL Reversed;         // Sound is held reversed for one Reverse playback
+    BOOL ClosePending;     // a close was asked while a device was busy; stays set
+    DWORD Repetitions;     // loop count of the next playback: 1, or ENDLESS after Repeat
 };
 
 extern RECORDERSTATE RecorderState;

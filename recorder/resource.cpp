@@ -23,9 +23,11 @@ const DialogItemTemplate PhonetaItems[] = {
 #define PHONETA_STYLE (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)
 static_assert(PHONETA_STYLE == 0x10CA0000);
 
-const DialogTemplate Phoneta = {
-    PHONETA_STYLE, CW_USEDEFAULT, 0, 152, 74, "Sonavox", PhonetaItems, std::size(PhonetaItems)};
+const DialogTemplate Phoneta = {PHONETA_STYLE, CW_USEDEFAULT,          0, 152, 74, "Sonavox",
+                                PhonetaItems,  std::size(PhonetaItems)};
 
 } // namespace
 
-void RegisterRecorderResources(HINSTANCE /*instance*/) { RegisterDialog("Phoneta", &Phoneta); }
+void RegisterRecorderResources(HINSTANCE /*instance*/) {
+    RegisterDialog("Phoneta", &Phoneta);
+}

@@ -92,9 +92,13 @@ inline LRESULT DriverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace detail
 
 // The recorder's dialog while it runs.
-inline HWND Dialog() { return detail::Current()->dialog; }
+inline HWND Dialog() {
+    return detail::Current()->dialog;
+}
 
-inline HWND Button(int id) { return GetDlgItem(Dialog(), id); }
+inline HWND Button(int id) {
+    return GetDlgItem(Dialog(), id);
+}
 
 // A click in the middle of a button.
 inline void Press(int id) {
@@ -112,15 +116,52 @@ inline HWND MessageBoxUp() {
     return active;
 }
 
-// The texts of a window's children, one after the other.
-inline std::string ChildTexts(HWND hwnd) {
-    std::string all;
-    for (HWND child = GetWindow(hwnd, GW_CHILD); child != 0;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        all += detail::TextOf(child);
-        all += '|';
+// What a window's client area shows: its size, then its pixels row by row. Message boxes paint
+// their text, so a box is told by comparing it with one made with the text it should have.
+inline std::vector<COLORREF> ClientPixels(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    std::vector<COLORREF> pixels{static_cast<COLORREF>(r.right), static_cast<COLORREF>(r.bottom)};
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) {
+            pixels.push_back(wintest::Pixel(hwnd, x, y));
+        }
     }
-    return all;
+    return pixels;
+}
+
+namespace detail {
+inline std::vector<COLORREF>& Reference() {
+    static std::vector<COLORREF> pixels;
+    return pixels;
+}
+inline LRESULT ReferenceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        HWND box = GetActiveWindow();
+        if (box != 0 && box != hwnd && Reference().empty()) {
+            Reference() = ClientPixels(box);
+            wintest::Key(VK_RETURN);
+        }
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+} // namespace detail
+
+// The pixels of the warning box the recorder would show with this text.
+inline std::vector<COLORREF> ReferenceWarning(const char* text) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = detail::ReferenceProc;
+    wc.lpszClassName = "PhonetaReference";
+    RegisterClass(&wc);
+    HWND helper = CreateWindow("PhonetaReference", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetTimer(helper, 1, 20, nullptr);
+    detail::Reference().clear();
+    MessageBox(0, text, "Phoneta", MB_ICONEXCLAMATION | MB_OK);
+    KillTimer(helper, 1);
+    DestroyWindow(helper);
+    UnregisterClass("PhonetaReference", 0);
+    return detail::Reference();
 }
 
 // Runs WinMain with the script. Answers WinMain's result; *failure names the step that waited

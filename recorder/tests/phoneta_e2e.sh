@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # phoneta end to end: the real binary under Xvfb, driven by xdotool through Record, End and
 # Play, its sound through SDL's disk audio driver. The played sound must be a prefix of the
-# input, byte for byte. With PHONETA_SCREENSHOT=FILE.png it also writes a screenshot.
+# input, byte for byte. With PHONETA_SCREENSHOTS=FOLDER it also writes screenshots there
+# (phoneta.png after the recording, phoneta-playing.png while it plays).
 set -euo pipefail
 if [ -z "${PHONETA_E2E_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 640x480x24" env PHONETA_E2E_DISPLAY=1 "$0" "$@"
@@ -16,6 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    grep -v 'disk i/o\|Writing to\|Reading from' "$tmp/stderr" >&2 || true
     exit 1
 }
 
@@ -41,13 +43,25 @@ xdotool key --window "$wid" Return
 sleep 1
 xdotool key --window "$wid" space
 sleep 0.5
-[ -n "${PHONETA_SCREENSHOT:-}" ] && xwd -silent -id "$wid" | convert xwd:- "$PHONETA_SCREENSHOT"
+shot() {
+    [ -n "${PHONETA_SCREENSHOTS:-}" ] && xwd -silent -id "$wid" | convert xwd:- "$PHONETA_SCREENSHOTS/$1"
+    return 0
+}
+shot phoneta.png
+# The dialog is 152 x 74 dialog units; Play sits at 8, 30 and is 40 x 14: its middle is at 28, 37.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-# Play sits at 8, 30 dialog units, 40 x 14: its middle is at 28, 37 units.
-xdotool mousemove --window "$wid" $((28 * ${PHONETA_DU_X:-2})) $((37 * ${PHONETA_DU_Y:-2})) click 1
+x=$((WIDTH * 28 / 152))
+y=$((HEIGHT * 37 / 74))
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+sleep 0.3
+shot phoneta-playing.png
 sleep 2
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+# The keyboard equivalent of the system menu's Close ends the program.
+kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$pid" || fail "exit code $?"
 pid=
 
 played=$(tr -d '\200' <"$tmp/out.raw" | wc -c)

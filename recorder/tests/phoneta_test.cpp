@@ -17,7 +17,6 @@
 namespace {
 
 using phoneta_driver::Button;
-using phoneta_driver::ChildTexts;
 using phoneta_driver::Dialog;
 using phoneta_driver::Enabled;
 using phoneta_driver::FocusId;
@@ -63,14 +62,18 @@ Bytes Reversed(Bytes bytes) {
     return bytes;
 }
 
-Bytes SoundNow() { return Bytes(S.Sound, S.Sound + S.SoundLength); }
+Bytes SoundNow() {
+    return Bytes(S.Sound, S.Sound + S.SoundLength);
+}
 
 bool IsPrefix(const Bytes& part, const Bytes& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
 // Steps of a script.
-Step Do(std::string what, std::function<void()> act) { return {std::move(what), nullptr, act}; }
+Step Do(std::string what, std::function<void()> act) {
+    return {std::move(what), nullptr, act};
+}
 Step When(std::string what, std::function<bool()> ready, std::function<void()> act = nullptr) {
     return {std::move(what), std::move(ready), std::move(act)};
 }
@@ -132,30 +135,45 @@ protected:
         return {
             When("dialog", [] { return Dialog() != 0; }),
             Click(IDC_RECORD),
-            When("recording", [] { return S.Recording != 0; },
-                 [] { ExpectState(kRecording, IDC_RECORDEND); }),
-            When("sound long enough", [bytes] { return S.SoundLength >= bytes; },
-                 [] { Press(IDC_RECORDEND); }),
-            When("input closed", [] { return !S.Recording; },
-                 [this] {
-                     ExpectState(kReady, IDC_PLAY);
-                     sound = SoundNow();
-                     EXPECT_TRUE(IsPrefix(sound, input)) << "the sound is not the input";
-                 }),
+            When(
+                "recording", [] { return S.Recording != 0; },
+                [] { ExpectState(kRecording, IDC_RECORDEND); }),
+            When(
+                "sound long enough", [bytes] { return S.SoundLength >= bytes; },
+                [] { Press(IDC_RECORDEND); }),
+            When(
+                "input closed", [] { return !S.Recording; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    sound = SoundNow();
+                    EXPECT_TRUE(IsPrefix(sound, input)) << "the sound is not the input";
+                }),
         };
     }
 
-    // Steps: the warning box with `text` is up; Enter closes it.
-    static std::vector<Step> Warning(const char* text) {
-        return {
-            When("message box", [] { return MessageBoxUp() != 0; },
-                 [text] {
-                     EXPECT_NE(ChildTexts(MessageBoxUp()).find(text), std::string::npos)
-                         << ChildTexts(MessageBoxUp());
-                     wintest::Key(VK_RETURN);
-                 }),
-            When("message box gone", [] { return MessageBoxUp() == 0; }),
+    // Steps: a warning box is up; Enter closes it. Its text is checked after the run.
+    std::vector<Step> Warning(const char* text, bool waitGone = true) {
+        std::vector<Step> steps{
+            When(
+                "message box", [] { return MessageBoxUp() != 0; },
+                [this, text] {
+                    warnings.push_back({text, phoneta_driver::ClientPixels(MessageBoxUp())});
+                    wintest::Key(VK_RETURN);
+                }),
         };
+        if (waitGone) {
+            steps.push_back(When("message box gone", [] { return MessageBoxUp() == 0; }));
+        }
+        return steps;
+    }
+
+    // Each warning box looked exactly like a box with its text.
+    void CheckWarnings(size_t count) {
+        ASSERT_EQ(warnings.size(), count);
+        for (const auto& [text, pixels] : warnings) {
+            EXPECT_TRUE(pixels == phoneta_driver::ReferenceWarning(text))
+                << "not the box of " << text;
+        }
     }
 
     static Step Close() {
@@ -168,6 +186,7 @@ protected:
     Bytes input;
     Bytes sound;
     int blocks = 0;
+    std::vector<std::pair<const char*, std::vector<COLORREF>>> warnings;
 };
 
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
@@ -179,32 +198,36 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
 // the playback writes it unchanged. Escape and commands outside 10 to 17 change nothing.
 TEST_F(Recorder, RecordEndPlay) {
     Run(std::vector<Step>{
-            When("dialog", [] { return Dialog() != 0; },
-                 [] {
-                     ExpectState(kEmpty, IDC_RECORD);
-                     EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, IDCANCEL, 0));
-                     EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, 18, 0));
-                     EXPECT_FALSE(SendMessage(Dialog(), WM_SYSCOMMAND, SC_MINIMIZE + 1, 0));
-                     wintest::Key(VK_ESCAPE);
-                 }),
-            When("after Escape", [] { return true; },
-                 [] {
-                     EXPECT_TRUE(IsWindow(Dialog()));
-                     ExpectState(kEmpty, IDC_RECORD);
-                 }),
+            When(
+                "dialog", [] { return Dialog() != 0; },
+                [] {
+                    ExpectState(kEmpty, IDC_RECORD);
+                    EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, IDCANCEL, 0));
+                    EXPECT_FALSE(SendMessage(Dialog(), WM_COMMAND, 18, 0));
+                    EXPECT_FALSE(SendMessage(Dialog(), WM_SYSCOMMAND, SC_MINIMIZE + 1, 0));
+                    wintest::Key(VK_ESCAPE);
+                }),
+            When(
+                "after Escape", [] { return true; },
+                [] {
+                    EXPECT_TRUE(IsWindow(Dialog()));
+                    ExpectState(kEmpty, IDC_RECORD);
+                }),
         } +
         Record(3 * 11025) +
         std::vector<Step>{
             Click(IDC_PLAY),
-            When("playing", [] { return S.Playing != 0; },
-                 [] { ExpectState(kPlaying, IDC_PLAYEND); }),
-            When("played", [] { return !S.Playing; },
-                 [this] {
-                     ExpectState(kReady, IDC_PLAY);
-                     EXPECT_EQ(Played(), sound);
-                     EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 11025);
-                     EXPECT_EQ(SoundNow(), sound);
-                 }),
+            When(
+                "playing", [] { return S.Playing != 0; },
+                [] { ExpectState(kPlaying, IDC_PLAYEND); }),
+            When(
+                "played", [] { return !S.Playing; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(Played(), sound);
+                    EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 11025);
+                    EXPECT_EQ(SoundNow(), sound);
+                }),
             Close(),
         });
     EXPECT_GE(sound.size(), 3u * 11025);
@@ -218,45 +241,50 @@ TEST_F(Recorder, ReverseAcross64KAndOddLengths) {
     Run(Record(150000) +
         std::vector<Step>{
             Click(IDC_REVERSE),
-            When("playing reversed", [] { return S.Playing != 0; },
-                 [&] {
-                     ExpectState(kPlaying, IDC_PLAYEND);
-                     EXPECT_TRUE(S.Reversed);
-                     EXPECT_EQ(SoundNow(), Reversed(sound));
-                 }),
-            When("played", [] { return !S.Playing; },
-                 [this] {
-                     ExpectState(kReady, IDC_PLAY);
-                     EXPECT_EQ(Played(), Reversed(sound));
-                     EXPECT_FALSE(S.Reversed);
-                     EXPECT_EQ(SoundNow(), sound);
-                     // The driver records in even runs: cut one byte off for an odd length.
-                     GlobalUnlock(S.SoundBlock);
-                     S.SoundBlock = GlobalReAlloc(S.SoundBlock, S.SoundLength - 1, GMEM_MOVEABLE);
-                     S.Sound = static_cast<BYTE*>(GlobalLock(S.SoundBlock));
-                     --S.SoundLength;
-                     sound.pop_back();
-                     ASSERT_EQ(S.SoundLength % 2, 1u);
-                     Press(IDC_REVERSE);
-                 }),
+            When(
+                "playing reversed", [] { return S.Playing != 0; },
+                [&] {
+                    ExpectState(kPlaying, IDC_PLAYEND);
+                    EXPECT_TRUE(S.Reversed);
+                    EXPECT_EQ(SoundNow(), Reversed(sound));
+                }),
+            When(
+                "played", [] { return !S.Playing; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(Played(), Reversed(sound));
+                    EXPECT_FALSE(S.Reversed);
+                    EXPECT_EQ(SoundNow(), sound);
+                    // The driver records in even runs: cut one byte off for an odd length.
+                    GlobalUnlock(S.SoundBlock);
+                    S.SoundBlock = GlobalReAlloc(S.SoundBlock, S.SoundLength - 1, GMEM_MOVEABLE);
+                    S.Sound = static_cast<BYTE*>(GlobalLock(S.SoundBlock));
+                    --S.SoundLength;
+                    sound.pop_back();
+                    ASSERT_EQ(S.SoundLength % 2, 1u);
+                    Press(IDC_REVERSE);
+                }),
             When("playing reversed", [] { return S.Playing != 0; }),
-            When("played", [] { return !S.Playing; },
-                 [this] {
-                     EXPECT_EQ(Played(), Reversed(sound));
-                     EXPECT_EQ(SoundNow(), sound);
-                     setenv("SDL_DISKAUDIODELAY", "20", 1);
-                     Press(IDC_REVERSE);
-                 }),
-            When("playing reversed", [] { return S.Playing != 0; }, [] { Press(IDC_PLAYEND); }),
-            When("ended", [] { return !S.Playing; },
-                 [this] {
-                     ExpectState(kReady, IDC_PLAY);
-                     EXPECT_FALSE(S.Reversed);
-                     EXPECT_EQ(SoundNow(), sound);
-                     const Bytes played = Played();
-                     EXPECT_LT(played.size(), sound.size());
-                     EXPECT_TRUE(IsPrefix(played, Reversed(sound)));
-                 }),
+            When(
+                "played", [] { return !S.Playing; },
+                [this] {
+                    EXPECT_EQ(Played(), Reversed(sound));
+                    EXPECT_EQ(SoundNow(), sound);
+                    setenv("SDL_DISKAUDIODELAY", "20", 1);
+                    Press(IDC_REVERSE);
+                }),
+            When(
+                "playing reversed", [] { return S.Playing != 0; }, [] { Press(IDC_PLAYEND); }),
+            When(
+                "ended", [] { return !S.Playing; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_FALSE(S.Reversed);
+                    EXPECT_EQ(SoundNow(), sound);
+                    const Bytes played = Played();
+                    EXPECT_LT(played.size(), sound.size());
+                    EXPECT_TRUE(IsPrefix(played, Reversed(sound)));
+                }),
             Close(),
         });
 }
@@ -266,55 +294,62 @@ TEST_F(Recorder, RepeatUntilEndThenPlayOnce) {
     Run(Record(20000) +
         std::vector<Step>{
             Click(IDC_REPEAT),
-            When("playing", [] { return S.Playing != 0; },
-                 [] {
-                     ExpectState(kPlaying, IDC_PLAYEND);
-                     EXPECT_EQ(S.Header->dwLoops, ENDLESS);
-                 }),
-            When("played three times", [this] { return Played().size() > 3 * sound.size(); },
-                 [] { Press(IDC_PLAYEND); }),
-            When("ended", [] { return !S.Playing; },
-                 [this] {
-                     ExpectState(kReady, IDC_PLAY);
-                     EXPECT_EQ(S.Repetitions, 1u);
-                     const Bytes played = Played();
-                     for (size_t i = 0; i < played.size(); ++i) {
-                         ASSERT_EQ(played[i], sound[i % sound.size()]) << "at " << i;
-                     }
-                     Press(IDC_PLAY);
-                 }),
-            When("playing", [] { return S.Playing != 0; },
-                 [] { EXPECT_EQ(S.Header->dwLoops, 1u); }),
-            When("played", [] { return !S.Playing; },
-                 [this] { EXPECT_EQ(Played(), sound); }),
+            When(
+                "playing", [] { return S.Playing != 0; },
+                [] {
+                    ExpectState(kPlaying, IDC_PLAYEND);
+                    EXPECT_EQ(S.Header->dwLoops, ENDLESS);
+                }),
+            When(
+                "played three times", [this] { return Played().size() > 3 * sound.size(); },
+                [] { Press(IDC_PLAYEND); }),
+            When(
+                "ended", [] { return !S.Playing; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(S.Repetitions, 1u);
+                    const Bytes played = Played();
+                    for (size_t i = 0; i < played.size(); ++i) {
+                        ASSERT_EQ(played[i], sound[i % sound.size()]) << "at " << i;
+                    }
+                    Press(IDC_PLAY);
+                }),
+            When(
+                "playing", [] { return S.Playing != 0; }, [] { EXPECT_EQ(S.Header->dwLoops, 1u); }),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
             Close(),
         });
 }
 
 // Speedup opens the device at 22050 samples per second with the same bytes; Play at 11025.
 TEST_F(Recorder, SpeedupThenPlayAtNormalRate) {
-    Run(Record(20000) + std::vector<Step>{
-                            Click(IDC_SPEEDUP),
-                            When("playing", [] { return S.Playing != 0; },
-                                 [] {
-                                     ExpectState(kPlaying, IDC_PLAYEND);
-                                     EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 22050);
-                                 }),
-                            When("played", [] { return !S.Playing; },
-                                 [this] {
-                                     ExpectState(kReady, IDC_PLAY);
-                                     EXPECT_EQ(Played(), sound);
-                                     Press(IDC_PLAY);
-                                 }),
-                            When("playing", [] { return S.Playing != 0; },
-                                 [] {
-                                     EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 11025);
-                                     EXPECT_EQ(S.Format.wf.nSamplesPerSec, 11025u);
-                                 }),
-                            When("played", [] { return !S.Playing; },
-                                 [this] { EXPECT_EQ(Played(), sound); }),
-                            Close(),
-                        });
+    Run(Record(20000) +
+        std::vector<Step>{
+            Click(IDC_SPEEDUP),
+            When(
+                "playing", [] { return S.Playing != 0; },
+                [] {
+                    ExpectState(kPlaying, IDC_PLAYEND);
+                    EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 22050);
+                }),
+            When(
+                "played", [] { return !S.Playing; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(Played(), sound);
+                    Press(IDC_PLAY);
+                }),
+            When(
+                "playing", [] { return S.Playing != 0; },
+                [] {
+                    EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 11025);
+                    EXPECT_EQ(S.Format.wf.nSamplesPerSec, 11025u);
+                }),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
+            Close(),
+        });
 }
 
 // Pause reads "Resume" and back; End while paused stops and puts "Pause" back; a close while
@@ -329,33 +364,39 @@ TEST_F(Recorder, PauseResumeEndWhilePausedCloseWhilePaused) {
         std::vector<Step>{
             Do("slow playback", [] { setenv("SDL_DISKAUDIODELAY", "40", 1); }),
             Click(IDC_PLAY),
-            When("playing", [] { return S.Playing != 0; }, [] { Press(IDC_PAUSE); }),
-            When("paused", [] { return S.Paused != 0; },
-                 [&] {
-                     ExpectState(kPlaying, IDC_PAUSE);
-                     EXPECT_EQ(pauseText(), "Resume");
-                     Press(IDC_PAUSE);
-                 }),
-            When("resumed", [] { return !S.Paused; },
-                 [&] {
-                     EXPECT_EQ(pauseText(), "Pause");
-                     ExpectState(kPlaying, IDC_PAUSE);
-                     Press(IDC_PAUSE);
-                 }),
-            When("paused", [] { return S.Paused != 0; }, [] { Press(IDC_PLAYEND); }),
-            When("ended", [] { return !S.Playing; },
-                 [&] {
-                     ExpectState(kReady, IDC_PLAY);
-                     EXPECT_EQ(pauseText(), "Pause");
-                     EXPECT_FALSE(S.Paused);
-                     const Bytes played = Played();
-                     EXPECT_LT(played.size(), sound.size());
-                     EXPECT_TRUE(IsPrefix(played, sound));
-                     Press(IDC_REVERSE);
-                 }),
-            When("playing", [] { return S.Playing != 0; }, [] { Press(IDC_PAUSE); }),
-            When("paused", [] { return S.Paused != 0; },
-                 [] { wintest::CloseButton(Dialog()); }),
+            When(
+                "playing", [] { return S.Playing != 0; }, [] { Press(IDC_PAUSE); }),
+            When(
+                "paused", [] { return S.Paused != 0; },
+                [&] {
+                    ExpectState(kPlaying, IDC_PAUSE);
+                    EXPECT_EQ(pauseText(), "Resume");
+                    Press(IDC_PAUSE);
+                }),
+            When(
+                "resumed", [] { return !S.Paused; },
+                [&] {
+                    EXPECT_EQ(pauseText(), "Pause");
+                    ExpectState(kPlaying, IDC_PAUSE);
+                    Press(IDC_PAUSE);
+                }),
+            When(
+                "paused", [] { return S.Paused != 0; }, [] { Press(IDC_PLAYEND); }),
+            When(
+                "ended", [] { return !S.Playing; },
+                [&] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(pauseText(), "Pause");
+                    EXPECT_FALSE(S.Paused);
+                    const Bytes played = Played();
+                    EXPECT_LT(played.size(), sound.size());
+                    EXPECT_TRUE(IsPrefix(played, sound));
+                    Press(IDC_REVERSE);
+                }),
+            When(
+                "playing", [] { return S.Playing != 0; }, [] { Press(IDC_PAUSE); }),
+            When(
+                "paused", [] { return S.Paused != 0; }, [] { wintest::CloseButton(Dialog()); }),
         });
     EXPECT_TRUE(S.ClosePending);
     EXPECT_FALSE(S.Playing);
@@ -368,11 +409,12 @@ TEST_F(Recorder, CloseWhileRecordingKeepsTheCaptureThenEnds) {
     Run({
         When("dialog", [] { return Dialog() != 0; }),
         Click(IDC_RECORD),
-        When("a buffer in", [] { return S.SoundLength >= 16384; },
-             [&] {
-                 atClose = S.SoundLength;
-                 wintest::CloseButton(Dialog());
-             }),
+        When(
+            "a buffer in", [] { return S.SoundLength >= 16384; },
+            [&] {
+                atClose = S.SoundLength;
+                wintest::CloseButton(Dialog());
+            }),
     });
     EXPECT_TRUE(S.ClosePending);
     EXPECT_FALSE(S.Recording);
@@ -387,12 +429,14 @@ TEST_F(Recorder, EndAtOnceGivesAnEmptySound) {
     Run({
         When("dialog", [] { return Dialog() != 0; }),
         Click(IDC_RECORD),
-        When("recording", [] { return S.Recording != 0; }, [] { Press(IDC_RECORDEND); }),
-        When("input closed", [] { return !S.Recording; },
-             [] {
-                 EXPECT_EQ(S.SoundLength, 0u);
-                 ExpectState(kEmpty, IDC_RECORD);
-             }),
+        When(
+            "recording", [] { return S.Recording != 0; }, [] { Press(IDC_RECORDEND); }),
+        When(
+            "input closed", [] { return !S.Recording; },
+            [] {
+                EXPECT_EQ(S.SoundLength, 0u);
+                ExpectState(kEmpty, IDC_RECORD);
+            }),
         Close(),
     });
 }
@@ -418,10 +462,11 @@ TEST_F(Recorder, InputThatCannotOpenKeepsTheOldSound) {
                    Press(IDC_PLAY);
                }),
             When("playing", [] { return S.Playing != 0; }),
-            When("played", [] { return !S.Playing; },
-                 [this] { EXPECT_EQ(Played(), sound); }),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
             Close(),
         });
+    CheckWarnings(1);
 }
 
 // An output device that cannot be opened for Reverse or Repeat: the warning, and what they
@@ -453,47 +498,51 @@ TEST_F(Recorder, OutputThatCannotOpenUndoesReverseAndRepeat) {
                    UseOutput("out2.raw");
                    Press(IDC_PLAY);
                }),
-            When("playing", [] { return S.Playing != 0; },
-                 [] { EXPECT_EQ(S.Header->dwLoops, 1u); }),
-            When("played", [] { return !S.Playing; },
-                 [this] { EXPECT_EQ(Played(), sound); }),
+            When(
+                "playing", [] { return S.Playing != 0; }, [] { EXPECT_EQ(S.Header->dwLoops, 1u); }),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
             Close(),
         });
+    CheckWarnings(2);
 }
 
 // The sound cannot grow half way: recording ends with what was stored before the failing
 // buffer, the warning is shown, and that sound plays.
 TEST_F(Recorder, GrowthFailingHalfWay) {
-    Run({
-        When("dialog", [] { return Dialog() != 0; },
-             [] { FailNextAllocations(1, 2 * 16384); }), // the third buffer cannot be added
-        Click(IDC_RECORD),
-        When("recording", [] { return S.Recording != 0; }),
-        When("message box", [] { return MessageBoxUp() != 0; },
-             [] {
-                 EXPECT_NE(ChildTexts(MessageBoxUp()).find("Error allocating memory!"),
-                           std::string::npos);
-                 wintest::Key(VK_RETURN);
-             }),
-        When("input closed", [] { return MessageBoxUp() == 0 && !S.Recording; },
-             [this] {
-                 ExpectState(kReady, IDC_PLAY);
-                 EXPECT_EQ(S.SoundLength, 2u * 16384);
-                 sound = SoundNow();
-                 EXPECT_TRUE(IsPrefix(sound, input));
-                 UseOutput("out2.raw");
-                 Press(IDC_PLAY);
-             }),
-        When("playing", [] { return S.Playing != 0; }),
-        When("played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
-        Close(),
-    });
+    Run(std::vector<Step>{
+            When(
+                "dialog", [] { return Dialog() != 0; },
+                [] { FailNextAllocations(1, 2 * 16384); }), // the third buffer cannot be added
+            Click(IDC_RECORD),
+            When("recording", [] { return S.Recording != 0; }),
+        } +
+        Warning("Error allocating memory!") +
+        std::vector<Step>{
+            When(
+                "input closed", [] { return !S.Recording; },
+                [this] {
+                    ExpectState(kReady, IDC_PLAY);
+                    EXPECT_EQ(S.SoundLength, 2u * 16384);
+                    sound = SoundNow();
+                    EXPECT_TRUE(IsPrefix(sound, input));
+                    UseOutput("out2.raw");
+                    Press(IDC_PLAY);
+                }),
+            When("playing", [] { return S.Playing != 0; }),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
+            Close(),
+        });
+    CheckWarnings(1);
 }
 
 // Without memory for its two blocks the program says so and ends.
 TEST_F(Recorder, StartWithoutMemoryEnds) {
     FailNextAllocations(-1);
-    Run(Warning("Error allocating memory!"));
+    Run(Warning("Error allocating memory!", false));
+    FailNextAllocations(0);
+    CheckWarnings(1);
     EXPECT_EQ(S.HeaderBlock, 0);
     EXPECT_EQ(S.SoundBlock, 0);
 }
