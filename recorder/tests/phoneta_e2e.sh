@@ -4,14 +4,13 @@
 # input, byte for byte. With PHONETA_SCREENSHOTS=FOLDER it also writes screenshots there
 # (phoneta.png after the recording, phoneta-playing.png while it plays).
 set -euo pipefail
-if [ -z "${PHONETA_E2E_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 640x480x24" env PHONETA_E2E_DISPLAY=1 "$0" "$@"
-fi
 bin=${SUITE_BIN_DIR:?}/phoneta
 tmp=$(mktemp -d)
 pid=
+xvfb=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -20,6 +19,13 @@ fail() {
     grep -v 'disk i/o\|Writing to\|Reading from' "$tmp/stderr" >&2 || true
     exit 1
 }
+
+# A display of our own: Xvfb picks a free number and tells it (other tests run beside us).
+Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$tmp/display")
 
 # Ten seconds of sound that never reads as silence (0x80), so that the played bytes can be told
 # from the silence around them.
