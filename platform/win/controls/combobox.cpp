@@ -10,6 +10,7 @@
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
+#include "internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +66,8 @@ struct Combo {
             ClientToScreen(hwnd, &above);
             if (above.y - height >= 0) below.y = above.y - height;
         }
-        drop = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, below.x,
+        DWORD bar = n > rowsFit ? WS_VSCROLL : 0; // a bar only when the entries need one
+        drop = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | bar | LBS_NOTIFY, below.x,
                             below.y, r.right - r.left, height, hwnd, 0,
                             GetWindowWord(hwnd, GWW_HINSTANCE), nullptr);
         if (!drop) return;
@@ -98,6 +100,10 @@ struct Combo {
             SendMessage(list, LB_SETCURSEL, WPARAM(chosen < 0 ? 0xFFFF : chosen), 0);
         }
         if (d && IsWindow(d)) DestroyWindow(d);
+        // The popup may have taken the OS keyboard focus along: give it back to our window.
+        if (win::Wnd* t = win::TopLevelOf(win::GetWnd(hwnd));
+            t && t->top && IsWindowVisible(t->hwnd))
+            backend::RaiseOsWindow(t->top->os);
         repaint();
     }
     void commit() {
