@@ -222,7 +222,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     q.msg.wParam = wParam;
     q.msg.lParam = lParam;
     q.msg.time = backend::Ticks();
-    q.msg.pt = c->mouseScreen;
+    if (owner) q.msg.pt = c->mouseScreen; // other threads leave the core's state alone
     {
         std::lock_guard<std::mutex> lock(c->queueLock);
         c->queue.push_back(q);

@@ -348,9 +348,13 @@ bool Translate(const SDL_Event& e, Event* out) {
 
 } // namespace
 
+// When the last event arrived: a busy user gets short waits, an idle program long ones.
+Uint32 g_last_event_ms = 0;
+
 bool PollEvent(Event* event) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        g_last_event_ms = SDL_GetTicks();
         if (Translate(e, event)) return true;
     }
     return false;
@@ -363,8 +367,12 @@ void WaitEvent(int timeout_ms) {
     for (;;) {
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-        if (timeout_ms >= 0 && SDL_GetTicks() - start >= Uint32(timeout_ms)) return;
-        SDL_Delay(2);
+        Uint32 now = SDL_GetTicks();
+        if (timeout_ms >= 0 && now - start >= Uint32(timeout_ms)) return;
+        // 2 ms while things happen (drags, typing); 10 ms once idle for half a second.
+        Uint32 step = now - g_last_event_ms < 500 ? 2 : 10;
+        if (timeout_ms >= 0) step = std::min<Uint32>(step, Uint32(timeout_ms) - (now - start));
+        SDL_Delay(std::max<Uint32>(step, 1));
     }
 }
 

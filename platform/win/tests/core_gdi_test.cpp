@@ -93,6 +93,27 @@ TEST_F(Gdi, PaintFillsTheClientAreaAndLeavesChildrenAlone) {
     EXPECT_EQ(wintest::Pixel(main, 30, 30), RGB(0, 0, 255));
 }
 
+TEST_F(Gdi, ResizingRepaintsAllOnlyForRedrawClasses) {
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PaintProc;
+    wc.lpszClassName = "PaintRedraw";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND redraw =
+        CreateWindow("PaintRedraw", "", WS_OVERLAPPEDWINDOW, 400, 20, 200, 150, 0, 0, 0, nullptr);
+    ShowWindow(redraw, SW_SHOW);
+    wintest::Pump();
+    g_fill = RGB(0, 255, 0);
+    MoveWindow(main, 20, 20, 370, 240, TRUE); // 50 wider
+    MoveWindow(redraw, 400, 20, 250, 150, TRUE);
+    wintest::Pump();
+    RECT c;
+    GetClientRect(main, &c);
+    EXPECT_EQ(wintest::Pixel(main, 10, 10), RGB(255, 0, 0)); // kept: only the new part painted
+    EXPECT_EQ(wintest::Pixel(main, c.right - 5, 10), RGB(0, 255, 0));
+    EXPECT_EQ(wintest::Pixel(redraw, 10, 10), RGB(0, 255, 0)); // all of it painted again
+}
+
 TEST_F(Gdi, SiblingsOverlapInZOrderAndHwndTopRaises) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
