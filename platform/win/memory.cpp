@@ -4,6 +4,7 @@
 #include "kernel.h"
 #include "windows.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -151,3 +152,29 @@ FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) {
 }
 
 void FreeProcInstance(FARPROC proc) {}
+
+// ---------------------------------------------------------------------------------------------
+// The kernel's string helpers
+// ---------------------------------------------------------------------------------------------
+
+LPSTR lstrcpy(LPSTR dest, LPCSTR src) {
+    if (!dest) return nullptr;
+    if (!src) src = "";
+    std::memmove(dest, src, std::strlen(src) + 1);
+    return dest;
+}
+
+int lstrlen(LPCSTR text) {
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+    if (!a) a = "";
+    if (!b) b = "";
+    for (;; ++a, ++b) {
+        int ca = std::tolower(static_cast<unsigned char>(*a));
+        int cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (!ca) return 0;
+    }
+}

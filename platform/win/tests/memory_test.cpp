@@ -104,3 +104,24 @@ TEST(GlobalMemory, FailureFromTheEnvironment) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KernelStrings, CopyLengthAndCaselessCompare) {
+    char buffer[16];
+    EXPECT_EQ(lstrcpy(buffer, "C:\\DOS"), buffer);
+    EXPECT_STREQ(buffer, "C:\\DOS");
+    EXPECT_EQ(lstrlen(buffer), 6);
+    EXPECT_EQ(lstrlen(nullptr), 0);
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {{"d:\\work", "D:\\WORK", 0}, {"abc", "abd", -1}, {"b", "A", 1}, {"", "", 0},
+                 {"ab", "abc", -1},           {nullptr, "", 0}};
+    for (const Case& c : cases) {
+        int r = lstrcmpi(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "(null)") << " " << c.b;
+    }
+}
+
+} // namespace
