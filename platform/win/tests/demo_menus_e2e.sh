@@ -8,7 +8,19 @@
 set -euo pipefail
 demo=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and tells it (other tests run beside us).
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
@@ -63,8 +75,7 @@ wait "$pid"
 INNER
 
 status=0
-xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/inner.sh" "$demo" "$work/out" "${SHOTS:-}" ||
-    status=$?
+bash "$work/inner.sh" "$demo" "$work/out" "${SHOTS:-}" || status=$?
 cat "$work/out"
 expected=$'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
 if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then

@@ -24,9 +24,9 @@ suite_fuzz(win_profile_fuzz
     LIBS win)
 
 # The demo's menus, dialog and message box on a real X server, driven by xdotool.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
-if(XVFB_RUN AND XDOTOOL AND TARGET windemo AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/button.cpp)
+if(XVFB AND XDOTOOL AND TARGET windemo AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/button.cpp)
     suite_script_test(windemo_menus_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_menus_e2e.sh $<TARGET_FILE:windemo>)
 endif()
