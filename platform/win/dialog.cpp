@@ -385,6 +385,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELPARAM(cancel, BN_CLICKED));
         return 0;
     }
+    case WM_NEXTDLGCTL: {
+        // lParam non-zero: wParam is the control; else the next (0) or previous tab stop.
+        HWND target = LOWORD(lParam) ? static_cast<HWND>(wParam)
+                                     : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+        if (target && IsChild(dialog, target)) FocusControl(target);
+        return 0;
+    }
     case DM_GETDEFID: return state && state->defId ? MAKELONG(state->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (state) state->defId = wParam;

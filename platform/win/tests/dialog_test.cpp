@@ -60,6 +60,7 @@ struct RunState {
     RECT dialogRect{}, ownerRect{};
     bool okFramed = false, cancelFramed = false; // the default frame when the dialog ended
     bool cancelFramedOnCancel = false;           // ... while the focus was on Cancel
+    bool focusCancelAtInit = false;              // WM_NEXTDLGCTL from WM_INITDIALOG
 } g_run;
 
 bool Framed(HWND dialog, int id) {
@@ -83,6 +84,10 @@ BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         CheckRadioButton(dialog, 103, 105, 103);
         SetDlgItemText(dialog, 101, "hi");
         SetTimer(dialog, 1, 40, nullptr);
+        if (g_run.focusCancelAtInit) {
+            SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, IDCANCEL), TRUE);
+            return FALSE; // the procedure has set the focus itself
+        }
         return TRUE;
     case WM_TIMER: {
         if (g_run.next == 0) {
@@ -175,6 +180,14 @@ TEST_F(DialogTest, RadioGroupCheckBoxMnemonicsAndEscape) {
     EXPECT_EQ(g_run.red, 0u);
     EXPECT_EQ(g_run.green, 1u);
     EXPECT_EQ(g_run.blue, 0u);
+}
+
+TEST_F(DialogTest, FocusSetByTheProcedureIsKept) {
+    g_run.focusCancelAtInit = true;
+    g_run.steps = {{VK_TAB, true, false, IDCANCEL}, {VK_RETURN, false, false, IDOK}};
+    EXPECT_EQ(RunDialog("TestDlg"), 7); // Enter on the focused OK button
+    EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
+    EXPECT_TRUE(g_run.cancelFramedOnCancel);
 }
 
 TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
