@@ -64,7 +64,8 @@ struct GdiObject {
 struct Core {
     std::thread::id owner;
     std::vector<std::pair<Kind, void*>> handles; // 65536 entries
-    uint16_t nextHandle = 0x100;
+    uint16_t nextHandle = 0x100;                 // windows, menus, brushes... (0x100-0xEFFF)
+    uint16_t nextDcHandle = 0xF000; // device contexts, short-lived and many (0xF000-0xFFFF)
     std::vector<std::unique_ptr<WndClass>> classes;
     std::map<HWND, std::unique_ptr<Wnd>> windows;
     std::vector<HWND> tops; // top-level windows, oldest first

@@ -61,9 +61,11 @@ bool IsStarted();
 void AtShutdown(std::function<void()> cleanup); // run (latest first) by the next Shutdown
 
 // ------------------------------------------------------------------ handles
-// One 16-bit handle space for every kind of object; a handle is not reused before the space has
-// gone round once, so a stale handle finds nothing. Values below 0x100 are the layer's fixed
-// handles (system colour brushes COLOR_x + 1, stock objects).
+// One 16-bit handle space for every kind of object, each handle tagged with its kind (a handle
+// of another kind is foreign); a handle is not reused before its range has gone round once, so
+// a stale handle finds nothing. Device contexts have a range of their own (0xF000-0xFFFF), all
+// other kinds share 0x100-0xEFFF. Values below 0x100 are the layer's fixed handles (system
+// colour brushes COLOR_x + 1, stock objects).
 enum class Kind : uint8_t { Free, Window, Dc, Brush, Pen, Font, Menu, Icon, Cursor, Accel, Global };
 uint16_t AllocHandle(Kind kind, void* object);  // 0 when the table is full
 void* LookupHandle(uint16_t handle, Kind kind); // nullptr for a stale or foreign handle

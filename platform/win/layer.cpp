@@ -125,9 +125,15 @@ Hooks& GetHooks() {
 
 uint16_t AllocHandle(Kind kind, void* object) {
     Core& c = C();
-    for (int tries = 0; tries < 0xFF00; ++tries) {
-        uint16_t h = c.nextHandle;
-        c.nextHandle = c.nextHandle == 0xFFFF ? 0x100 : static_cast<uint16_t>(c.nextHandle + 1);
+    // Device contexts come and go with every paint; they have a range of their own, so that
+    // the other handles go round their range only after a very long time and a stale window,
+    // menu or memory handle keeps finding nothing.
+    bool dc = kind == Kind::Dc;
+    uint16_t& next = dc ? c.nextDcHandle : c.nextHandle;
+    const uint16_t first = dc ? 0xF000 : 0x100, last = dc ? 0xFFFF : 0xEFFF;
+    for (int tries = 0; tries <= last - first; ++tries) {
+        uint16_t h = next;
+        next = next == last ? first : static_cast<uint16_t>(next + 1);
         if (c.handles[h].first == Kind::Free) {
             c.handles[h] = {kind, object};
             return h;

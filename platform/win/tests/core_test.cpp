@@ -511,3 +511,27 @@ TEST_F(Core, MaximizeAndMinimizeFollowTheWindowState) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Handles, PaintingDoesNotWearOutTheWindowHandles) {
+    wintest::Layer layer;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "H";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND first = CreateWindow("H", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    DestroyWindow(first);
+    // Many more device contexts than the handle space holds never take the window's number,
+    // so the window handles go round their range only with windows (and the like).
+    for (int i = 0; i < 70000; ++i) {
+        HDC hdc = GetDC(0);
+        ASSERT_NE(hdc, first);
+        ReleaseDC(0, hdc);
+    }
+    HWND next = CreateWindow("H", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    EXPECT_EQ(next, first + 1);
+    EXPECT_FALSE(IsWindow(first));
+}
+
+} // namespace
