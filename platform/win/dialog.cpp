@@ -306,6 +306,7 @@ int RunDialogTemplate(const DialogTemplate* t, HWND owner, DialogProcPtr proc, L
                       const POINT* clientPx) {
     if (!t || !proc) return -1;
     if (owner && !IsWindow(owner)) owner = 0;
+    if (owner) owner = win::GetTopLevelWindow(owner); // a control's dialog owns the new one
     HWND previousFocus = GetFocus();
     HWND dialog = CreateDialogWindow(t, owner, proc, clientPx);
     if (!dialog) return -1;
