@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -406,11 +407,19 @@ TEST_F(Recorder, PauseResumeEndWhilePausedCloseWhilePaused) {
 // A close while recording appends what was captured up to it, lets the input close, then ends.
 TEST_F(Recorder, CloseWhileRecordingKeepsTheCaptureThenEnds) {
     DWORD atClose = 0;
+    auto since = std::chrono::steady_clock::now();
     Run({
         When("dialog", [] { return Dialog() != 0; }),
         Click(IDC_RECORD),
         When(
             "a buffer in", [] { return S.SoundLength >= 16384; },
+            [&] { since = std::chrono::steady_clock::now(); }),
+        // Some 20 ms into the next buffer (a buffer takes some 60 ms here).
+        When(
+            "part of the next buffer in",
+            [&] {
+                return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(20);
+            },
             [&] {
                 atClose = S.SoundLength;
                 wintest::CloseButton(Dialog());
@@ -418,7 +427,7 @@ TEST_F(Recorder, CloseWhileRecordingKeepsTheCaptureThenEnds) {
     });
     EXPECT_TRUE(S.ClosePending);
     EXPECT_FALSE(S.Recording);
-    EXPECT_GE(S.SoundLength, atClose);
+    EXPECT_GT(S.SoundLength, atClose) << "the part captured before the close was not kept";
     EXPECT_EQ(S.CaptureBlock, 0);
 }
 
