@@ -13,11 +13,25 @@
 
 namespace win {
 
+// Who a queued message goes to. Keyboard input waits without a window of its own and goes to the
+// window that has the focus when the program takes it (after a Tab, a click or a dialog that the
+// keys before it brought, the keys after it go where the focus is by then).
+enum class Route : uint8_t {
+    Fixed,    // msg.hwnd, settled when it was queued
+    Keyboard, // the focus window, else the active top-level; nobody when its top-level is disabled
+    Wheel,    // the focus window, else the window that was under the pointer (pointed)
+};
+
 // A message waiting in the queue, with what arrived with it from the device.
 struct Queued {
     MSG msg{};
     bool input = false; // from a device: updates the key state when taken
-    int vk = 0;         // key messages: the key and whether it went down
+    Route route = Route::Fixed;
+    HWND pointed = 0;              // Route::Wheel: the window under the pointer when it arrived
+    bool notWhileDisabled = false; // clicks, the close button: dropped if taken while msg.hwnd's
+                                   // top-level is disabled (a dialog came up before them)
+    bool activates = false;        // a press: activates msg.hwnd's top-level when taken
+    int vk = 0;                    // key messages: the key and whether it went down
     bool keyDown = false;
     bool shift = false, ctrl = false, alt = false;
     WORD buttons = 0; // mouse messages: MK_ flags at the time
@@ -130,7 +144,12 @@ void InitGdi();
 
 // input.cpp
 void HandleEvent(const backend::Event& e);
-void TakeInput(const Queued& q); // the message is being handed to the program
+// The window q goes to if taken now (its route, the focus, disabled top-levels); 0: nobody.
+// Sends nothing, so it may run under the queue's lock.
+HWND InputTarget(const Queued& q);
+// q (its window resolved) is being handed to the program: the key state follows it, a press
+// activates its top-level. False when its window went away meanwhile (drop the message).
+bool TakeInput(const Queued& q);
 void ReleaseCaptureOf(HWND hwnd);
 
 // message.cpp

@@ -1,8 +1,9 @@
-// Input: OS events become queued messages (mouse to the window under the pointer or the capture,
-// keys to the focus window, the wheel to the focus window), double clicks by the class style and
-// the platform's time and distance, the key state for the time of the message, focus,
-// activation, capture and cursors. OS window changes (moves, sizes, close button, focus changes
-// of the window manager) are handled here as well.
+// Input: OS events become queued messages (mouse to the window under the pointer or the capture;
+// keys and the wheel wait without a window and go to the focus window as they are taken), double
+// clicks by the class style and the platform's time and distance, the key state for the time of
+// the message, focus, activation (a click activates as it is taken), capture and cursors. OS window
+// changes (moves, sizes, close button, focus changes of the window manager) are handled here as
+// well.
 #include "core.h"
 
 #include <algorithm>
@@ -127,10 +128,9 @@ void HandleMouse(const backend::Event& e) {
     q.alt = e.alt;
 
     if (e.type == T::Wheel) {
-        Wnd* target = GetWnd(c.focus);
-        if (!target) target = HitTest(top, screen).wnd;
-        if (!target || !IsWindowEnabled(GetTopLevelWindow(target->hwnd))) return;
-        q.msg.hwnd = target->hwnd;
+        Wnd* pointed = HitTest(top, screen).wnd;
+        q.route = Route::Wheel; // the focus window when taken
+        q.pointed = pointed ? pointed->hwnd : 0;
         q.msg.message = WM_MOUSEWHEEL;
         q.msg.wParam = static_cast<WPARAM>(static_cast<short>(e.wheel_y * 120));
         q.msg.lParam = PackPoint(screen.x, screen.y);
@@ -151,10 +151,8 @@ void HandleMouse(const backend::Event& e) {
         if (!hit.wnd) return;
         target = hit.wnd;
         code = hit.code;
-        if (e.type == T::MouseDown && c.active != top->hwnd && !IsCaptionlessPopup(top)) {
-            SetActiveWindow(top->hwnd);
-            if (!GetWnd(target->hwnd)) return;
-        }
+        q.notWhileDisabled = true;
+        q.activates = e.type == T::MouseDown && !IsCaptionlessPopup(top);
     }
     q.msg.hwnd = target->hwnd;
     c.mouseOver = target->hwnd;
@@ -209,15 +207,10 @@ void HandleMouse(const backend::Event& e) {
 void HandleKey(const backend::Event& e) {
     Core& c = C();
     using T = backend::Event::Type;
-    Wnd* target = GetWnd(c.focus);
-    if (!target) target = GetWnd(c.active);
-    if (!target) return;
-    Wnd* top = TopLevelOf(target);
-    if (top && (top->style & WS_DISABLED)) return;
     bool down = e.type == T::KeyDown;
     bool sys = (e.alt && !e.ctrl) || e.vk == VK_F10 || e.vk == VK_MENU;
     Queued q;
-    q.msg.hwnd = target->hwnd;
+    q.route = Route::Keyboard; // the window is the one with the focus when the key is taken
     q.msg.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     q.msg.wParam = static_cast<WPARAM>(e.vk);
     DWORD lp = 1u | (static_cast<DWORD>(e.scancode & 0xFF) << 16);
@@ -252,10 +245,8 @@ void HandleText(const backend::Event& e) {
             }
         }
     }
-    // Characters without a key of their own (an input method): they come as WM_CHAR.
-    Wnd* target = GetWnd(c.focus);
-    if (!target) target = GetWnd(c.active);
-    if (!target) return;
+    // Characters without a key of their own (an input method): they come as WM_CHAR, to the
+    // focus window at the time they are taken, as keys do.
     std::string text = e.text;
     for (size_t i = 0; i < text.size();) {
         unsigned char b = static_cast<unsigned char>(text[i]);
@@ -270,7 +261,7 @@ void HandleText(const backend::Event& e) {
         i += len;
         if (cp >= 256 || cp < 32) continue;
         Queued q;
-        q.msg.hwnd = target->hwnd;
+        q.route = Route::Keyboard;
         q.msg.message = WM_CHAR;
         q.msg.wParam = static_cast<WPARAM>(cp);
         q.msg.lParam = 1;
@@ -295,6 +286,7 @@ void HandleWindowEvent(const backend::Event& e) {
             q.msg.hwnd = h;
             q.msg.message = WM_SYSCOMMAND;
             q.msg.wParam = SC_CLOSE;
+            q.notWhileDisabled = true;
             q.msg.lParam = 0;
             q.msg.time = e.time_ms;
             q.msg.pt = c.mouseScreen;
@@ -400,7 +392,38 @@ void HandleEvent(const backend::Event& e) {
     }
 }
 
-void TakeInput(const Queued& q) {
+HWND InputTarget(const Queued& q) {
+    Core& c = C();
+    switch (q.route) {
+    case Route::Fixed: {
+        Wnd* w = GetWnd(q.msg.hwnd);
+        if (!w) return 0;
+        if (q.notWhileDisabled) {
+            // A dialog brought up by the input before this click disables the window under it.
+            Wnd* top = TopLevelOf(w);
+            if (top && (top->style & WS_DISABLED)) return 0;
+        }
+        return w->hwnd;
+    }
+    case Route::Keyboard: {
+        Wnd* w = GetWnd(c.focus);
+        if (!w) w = GetWnd(c.active);
+        if (!w) return 0;
+        Wnd* top = TopLevelOf(w);
+        if (top && (top->style & WS_DISABLED)) return 0;
+        return w->hwnd;
+    }
+    case Route::Wheel: {
+        Wnd* w = GetWnd(c.focus);
+        if (!w) w = GetWnd(q.pointed);
+        if (!w || !IsWindowEnabled(GetTopLevelWindow(w->hwnd))) return 0;
+        return w->hwnd;
+    }
+    }
+    return 0;
+}
+
+bool TakeInput(const Queued& q) {
     Core& c = C();
     UINT m = q.msg.message;
     if (m >= WM_KEYDOWN && m <= WM_SYSKEYUP && m != WM_CHAR && m != WM_SYSCHAR) {
@@ -417,6 +440,16 @@ void TakeInput(const Queued& q) {
         SetKey(c, VK_SHIFT, q.shift);
         SetKey(c, VK_CONTROL, q.ctrl);
     }
+    if (q.activates && q.msg.hwnd) {
+        // A click on another top-level brings it forward as the click is taken, so that the
+        // input queued after the click follows the focus there.
+        Wnd* top = TopLevelOf(GetWnd(q.msg.hwnd));
+        if (top && c.active != top->hwnd) {
+            SetActiveWindow(top->hwnd);
+            if (!GetWnd(q.msg.hwnd)) return false;
+        }
+    }
+    return true;
 }
 
 void ReleaseCaptureOf(HWND hwnd) {

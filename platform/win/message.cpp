@@ -1,7 +1,8 @@
 // Messages: the one queue of posted and input messages (in arrival order, posts from any thread
-// wake the loop), GetMessage/PeekMessage with the platform's priorities (queued messages, then
-// WM_QUIT, then WM_PAINT when nothing else is pending, then due timers), SendMessage,
-// TranslateMessage, DispatchMessage, timers, modal loops and the default window procedure.
+// wake the loop; keyboard input gets its window as it is taken), GetMessage/PeekMessage with the
+// platform's priorities (queued messages, then WM_QUIT, then WM_PAINT when nothing else is pending,
+// then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops and the
+// default window procedure.
 #include "core.h"
 
 #include <algorithm>
@@ -100,15 +101,26 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait
         PumpOsEvents();
         bool found = false;
         Queued q;
+        std::vector<Queued> dropped; // input that nobody takes: the key state still follows it
         {
             std::lock_guard<std::mutex> lock(c.queueLock);
             for (auto it = c.queue.begin(); it != c.queue.end();) {
-                if (it->msg.hwnd && !GetWnd(it->msg.hwnd)) {
-                    it = c.queue.erase(it); // its window is gone
+                // Posted messages have their window; input is routed now, as it is taken.
+                HWND target = it->input ? InputTarget(*it) : it->msg.hwnd;
+                bool gone = it->route == Route::Fixed && it->msg.hwnd && !GetWnd(it->msg.hwnd);
+                if (gone || (it->input && !target)) {
+                    if (!gone && !remove) { // nobody for now; a peek leaves it be
+                        ++it;
+                        continue;
+                    }
+                    if (it->input) dropped.push_back(std::move(*it));
+                    it = c.queue.erase(it);
                     continue;
                 }
-                if ((!hwnd || it->msg.hwnd == hwnd) && InRange(it->msg.message, first, last)) {
+                if ((!hwnd || target == hwnd) && InRange(it->msg.message, first, last)) {
                     q = *it;
+                    q.msg.hwnd = target;
+                    q.route = Route::Fixed;
                     if (remove) c.queue.erase(it);
                     found = true;
                     break;
@@ -116,8 +128,13 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait
                 ++it;
             }
         }
+        for (Queued& d : dropped) {
+            d.msg.hwnd = 0;
+            d.activates = false;
+            TakeInput(d); // a key let go while nobody had the focus is up all the same
+        }
         if (found) {
-            if (remove && q.input) TakeInput(q);
+            if (remove && q.input && !TakeInput(q)) continue; // its window went away
             *msg = q.msg;
             return true;
         }

@@ -343,10 +343,12 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls->icon = wc->hIcon;
     cls->cursor = wc->hCursor;
     cls->background = wc->hbrBackground;
-    if (wc->lpszMenuName) {
-        cls->menuName = IS_INTRESOURCE(wc->lpszMenuName)
-                            ? "#" + std::to_string(reinterpret_cast<uintptr_t>(wc->lpszMenuName))
-                            : std::string(wc->lpszMenuName);
+    if (LPCSTR menu = wc->lpszMenuName; menu && IS_INTRESOURCE(menu)) {
+        // '#' as a character: with the one-character literal "#" g++ 12 at -O3 reports a bogus
+        // -Wrestrict from inside std::string (the copy is sound).
+        cls->menuName = '#' + std::to_string(reinterpret_cast<uintptr_t>(menu));
+    } else if (menu) {
+        cls->menuName = menu;
     }
     static ATOM nextAtom = 0xC000;
     cls->atom = nextAtom == 0xFFFF ? 0xC000 : nextAtom++;

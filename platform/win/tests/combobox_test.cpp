@@ -126,9 +126,8 @@ const DialogTemplate kDialog = {
 std::string g_text;
 int g_sel = -2, g_selChanges = 0;
 backend::OsWindow g_os = 0;
-size_t g_step = 0;
 
-// The keys, one a timer tick, so that each goes to the window that has the focus by then.
+// The keys, all typed ahead at once: each goes to the window that has the focus when it is taken.
 struct Step {
     int vk;
     bool shift;
@@ -151,15 +150,16 @@ BOOL Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         for (const char* t : {"one", "two", "three"})
             SendDlgItemMessage(dlg, 11, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
         SendDlgItemMessage(dlg, 11, CB_SETCURSEL, 0, 0);
-        SetTimer(dlg, 1, 20, nullptr);
-        return TRUE;
-    case WM_TIMER:
-        if (g_step < std::size(kSteps)) {
-            const Step& s = kSteps[g_step++];
+        for (const Step& s : kSteps) {
             backend::PushKey(g_os, s.vk, true, s.shift, false, false);
             if (s.text) backend::PushText(g_os, s.text);
             backend::PushKey(g_os, s.vk, false, s.shift, false, false);
         }
+        SetTimer(dlg, 1, 3000, nullptr); // keys gone astray end the dialog: a failure, not a hang
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dlg, 1);
+        EndDialog(dlg, IDCANCEL);
         return TRUE;
     case WM_COMMAND:
         if (wp == 11 && HIWORD(lp) == CBN_SELCHANGE) ++g_selChanges;

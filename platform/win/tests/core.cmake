@@ -3,6 +3,7 @@
 suite_gtest(win_core_test LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/core_loop_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/core_typeahead_test.cpp
     LIBS win)
 
 # The demo on a real X server, driven by xdotool.

@@ -1,0 +1,231 @@
+// Typing ahead: keys wait in the queue without a window and go to the window that has the focus
+// when the program takes them, so that keys typed behind a Tab, a click on another window or a
+// key that opens a dialog reach the window the focus has moved to by then.
+#include "resources.h"
+#include "testing.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string TextOf(HWND hwnd) {
+    char buffer[128] = {};
+    GetWindowText(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string DlgText(HWND dialog, int id) {
+    return TextOf(GetDlgItem(dialog, id));
+}
+
+// Two edit boxes and OK: Enter in either is the default button.
+const DialogItemTemplate kTwoEdits[] = {
+    {"edit", "", 10, 5, 5, 80, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"edit", "", 11, 5, 22, 80, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {"button", "OK", IDOK, 5, 40, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate kTwoEditsDialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                        10,
+                                        10,
+                                        100,
+                                        60,
+                                        "Type ahead",
+                                        kTwoEdits,
+                                        std::size(kTwoEdits)};
+
+struct Result {
+    std::string first, second;
+    int ended = 0;
+    WPARAM how = 0; // IDOK: Enter reached the dialog
+} g_result;
+
+void (*g_typeAhead)() = nullptr; // pushed at WM_INITDIALOG, before the dialog's loop runs
+
+BOOL TwoEditsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (g_typeAhead) g_typeAhead();
+        SetTimer(dialog, 1, 3000, nullptr); // keys that went astray: the test fails, not hangs
+        return TRUE;
+    case WM_TIMER: SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            KillTimer(dialog, 1);
+            g_result.first = DlgText(dialog, 10);
+            g_result.second = DlgText(dialog, 11);
+            ++g_result.ended;
+            g_result.how = wParam;
+            EndDialog(dialog, static_cast<int>(wParam));
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+// A top-level window with an edit box that it hands its focus to, as programs do.
+LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS) {
+        if (HWND edit = GetDlgItem(hwnd, 1)) SetFocus(edit);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class TypeAhead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_result = Result{};
+        g_typeAhead = nullptr;
+        RegisterDialog("TypeAheadDlg", &kTwoEditsDialog);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "TypeAheadFrame";
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+    void TearDown() override { g_typeAhead = nullptr; }
+    // A shown frame at x, y; its edit box is control 1.
+    HWND Frame(int x, int y, HWND* edit) {
+        HWND frame = CreateWindow("TypeAheadFrame", "Frame", WS_OVERLAPPEDWINDOW, x, y, 240, 120, 0,
+                                  0, 0, nullptr);
+        *edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 150, 20, frame,
+                             static_cast<HMENU>(1), 0, nullptr);
+        ShowWindow(frame, SW_SHOW);
+        wintest::Pump();
+        return frame;
+    }
+    wintest::Layer layer;
+};
+
+TEST_F(TypeAhead, KeysBehindATabGoToTheNextControl) {
+    HWND ownerEdit;
+    HWND owner = Frame(20, 20, &ownerEdit);
+    // All in the OS queue at once, as from a fast typist: nothing is taken before the last key.
+    g_typeAhead = [] {
+        wintest::Type("ab");
+        wintest::Key(VK_TAB);
+        wintest::Type("cd");
+        wintest::Key(VK_TAB, wintest::kShift);
+        wintest::Type("E");
+        wintest::Key(VK_RETURN);
+    };
+    int r = DialogBox(0, "TypeAheadDlg", owner, reinterpret_cast<FARPROC>(TwoEditsProc));
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(g_result.ended, 1);
+    // Shift+Tab back into the first box selects its text, which "E" replaces.
+    EXPECT_EQ(g_result.first, "E");
+    EXPECT_EQ(g_result.second, "cd");
+    EXPECT_EQ(TextOf(ownerEdit), ""); // nothing went to the window behind the dialog
+    EXPECT_EQ(GetFocus(), ownerEdit);
+}
+
+// A main window whose F2 opens the dialog; its own child records the clicks it gets.
+int g_ownerClicks = 0;
+LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_F2) {
+        DialogBox(0, "TypeAheadDlg", hwnd, reinterpret_cast<FARPROC>(TwoEditsProc));
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+LRESULT ClickCounterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ++g_ownerClicks;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(TypeAhead, KeysTypedBeforeADialogAppearsGoToItsFocus) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = "TypeAheadOwner";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    wc.lpfnWndProc = ClickCounterProc;
+    wc.lpszClassName = "TypeAheadCounter";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND owner = CreateWindow("TypeAheadOwner", "Owner", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, 0,
+                              0, 0, nullptr);
+    HWND counter = CreateWindow("TypeAheadCounter", "", WS_CHILD | WS_VISIBLE, 300, 200, 60, 40,
+                                owner, static_cast<HMENU>(1), 0, nullptr);
+    ShowWindow(owner, SW_SHOW);
+    wintest::Pump();
+    SetFocus(owner);
+    g_ownerClicks = 0;
+    wintest::Key(VK_F2);
+    // These land while the dialog holds the owner disabled: nothing comes of them.
+    wintest::Click(counter, 5, 5);
+    wintest::CloseButton(owner);
+    wintest::Type("xy");
+    wintest::Key(VK_TAB);
+    wintest::Type("z");
+    wintest::Key(VK_RETURN);
+    wintest::Pump();
+    EXPECT_EQ(g_result.ended, 1);
+    EXPECT_EQ(g_result.how, static_cast<WPARAM>(IDOK));
+    EXPECT_EQ(g_result.first, "xy");
+    EXPECT_EQ(g_result.second, "z");
+    EXPECT_EQ(g_ownerClicks, 0);
+    ASSERT_TRUE(IsWindow(owner));
+    EXPECT_EQ(GetFocus(), owner); // given back when the dialog ended
+    // Once the dialog is gone the owner takes clicks again.
+    wintest::Click(counter, 5, 5);
+    wintest::Pump();
+    EXPECT_EQ(g_ownerClicks, 1);
+}
+
+TEST_F(TypeAhead, KeysFollowAClickOnAnotherWindowOnlyWhenTheyComeAfterIt) {
+    HWND editA, editB;
+    HWND a = Frame(20, 20, &editA);
+    HWND b = Frame(300, 20, &editB);
+    SetActiveWindow(a);
+    ASSERT_EQ(GetFocus(), editA);
+    // Clicks on the frames beside the edit boxes: the activation alone moves the focus.
+    wintest::Type("one");
+    wintest::Click(b, 200, 60);
+    wintest::Type("two");
+    wintest::Click(a, 200, 60);
+    wintest::Type("3");
+    wintest::Pump();
+    EXPECT_EQ(TextOf(editA), "one3");
+    EXPECT_EQ(TextOf(editB), "two");
+    EXPECT_EQ(GetActiveWindow(), a);
+}
+
+TEST_F(TypeAhead, AWindowFilterSeesTheWindowTheKeyGoesToNow) {
+    HWND a;
+    HWND main = Frame(20, 20, &a);
+    HWND b = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 40, 100, 20, main,
+                          static_cast<HMENU>(2), 0, nullptr);
+    SetFocus(a);
+    wintest::KeyDown('Q');
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, b, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessage(&m, a, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, a);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+    SetFocus(b); // the key has not been taken: it goes where the focus is now
+    EXPECT_FALSE(PeekMessage(&m, a, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessage(&m, b, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, b);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>('Q'));
+    EXPECT_LT(GetKeyState('Q'), 0); // the key state is that of the message just taken
+    SetFocus(a);
+    wintest::KeyUp('Q');
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, a);
+    EXPECT_GE(GetKeyState('Q'), 0);
+
+    // With nothing to take them the keys are dropped as they are taken, yet the key state
+    // follows them all the same.
+    wintest::KeyDown(VK_SHIFT, wintest::kShift);
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EnableWindow(main, FALSE);
+    wintest::KeyUp(VK_SHIFT);
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+} // namespace
