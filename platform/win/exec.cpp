@@ -18,10 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#if __has_include("platform/dos/dos.h")
 #include "platform/dos/dos.h"
-#define HAVE_DOS_LAYER 1
-#endif
 
 extern char** environ;
 
@@ -48,13 +45,11 @@ bool LooksLikeDosPath(const std::string& word) {
 
 // The host path of a DOS path on a mapped drive, or "".
 std::string HostPathOf(const std::string& dosPath) {
-#ifdef HAVE_DOS_LAYER
     char full[DOS_PATH_SIZE];
     char host[4096];
     if (DosFullPath(dosPath.c_str(), full, sizeof full) == 0 &&
         DosHostPath(full, host, sizeof host) == 0)
         return host;
-#endif
     return "";
 }
 
@@ -191,10 +186,8 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand) {
     argv.push_back(nullptr);
 
     std::string cwd;
-#ifdef HAVE_DOS_LAYER
     char current[DOS_PATH_SIZE];
     if (DosGetCurDir(0, current, sizeof current) == 0) cwd = HostPathOf(current);
-#endif
 
     // Everything the child needs is ready before fork: after it, only async-signal-safe calls.
     int report[2];

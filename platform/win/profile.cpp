@@ -17,11 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if __has_include("platform/dos/dos.h")
 #include "platform/dos/dos.h"
 #include "platform/dos/windir.h"
-#define HAVE_DOS_LAYER 1
-#endif
 
 namespace profile {
 namespace {
@@ -228,51 +225,6 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
 
 namespace {
 
-#ifndef HAVE_DOS_LAYER
-std::string WindowsDirectoryPath() {
-    const char* own = std::getenv("CLASSIC_WINDIR");
-    std::string dir;
-    if (own && *own) {
-        dir = own;
-    } else {
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        dir = config && *config == '/' ? std::string(config)
-                                       : std::string(home && *home ? home : "/tmp") + "/.config";
-        dir += "/classic-programs/windows";
-    }
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return dir;
-}
-
-std::string WindowsDirectoryFile(const std::string& name) {
-    std::string dir = WindowsDirectoryPath();
-    std::string found = name;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (strcasecmp(e->d_name, name.c_str()) == 0) {
-                found = e->d_name;
-                if (found == name) break;
-            }
-        }
-        closedir(d);
-    }
-    return dir + "/" + found;
-}
-
-bool EnsureWindowsDirectory() {
-    std::string dir = WindowsDirectoryPath();
-    for (size_t i = 1; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '/') {
-            std::string part = dir.substr(0, i);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
-}
-#endif
-
 bool InWindowsDirectory(const char* fileName) {
     return std::strpbrk(fileName, "/\\:") == nullptr;
 }
@@ -400,10 +352,8 @@ int CopyText(std::string_view text, char* buffer, int size) {
 std::string FilePath(const char* fileName) {
     if (InWindowsDirectory(fileName)) return WindowsDirectoryFile(fileName);
     if (fileName[0] == '/') return fileName;
-#ifdef HAVE_DOS_LAYER
     char host[4096];
     if (DosHostPath(fileName, host, sizeof host) == 0) return host;
-#endif
     return fileName;
 }
 
