@@ -1,12 +1,12 @@
 // Run-time text output: one static line buffer over file descriptor 1 (see textout.h).
 #include "platform/console/textout.h"
+#include "platform/fd_write.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -34,24 +34,9 @@ void Prepare() {
 
 // Writes all of data to fd; false with errno set when that cannot be done.
 bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        } else if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            return false;
-        }
-    }
-    return true;
+    int error = WriteAllToFd(fd, data, size);
+    if (error != 0) errno = error;
+    return error == 0;
 }
 
 void Flush() {

@@ -1,12 +1,12 @@
 // DOS console handles over file descriptors 0, 1 and 2 (see console.h): a line reader over a
 // static input buffer and a static output buffer for standard output.
 #include "platform/dos/console.h"
+#include "platform/fd_write.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -53,23 +53,8 @@ uint16_t DosCodeOf(int error, uint16_t fallback) {
 
 // Writes all of data to fd; 0 or the DOS code of the failure.
 uint16_t WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        } else if (n == 0) {
-            return DOS_WRITE_FAULT;
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            return DosCodeOf(errno, DOS_WRITE_FAULT);
-        }
-    }
-    return 0;
+    int error = WriteAllToFd(fd, data, size);
+    return error == 0 ? 0 : DosCodeOf(error, DOS_WRITE_FAULT);
 }
 
 // Writes out the gathered output; false when that failed (now or before).
