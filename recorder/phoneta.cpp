@@ -49,29 +49,32 @@ void FillHeader(LPSTR data, DWORD length, DWORD flags, DWORD loops) {
     h->reserved = 0;
 }
 
-void Enable(HWND dialog, int id, BOOL enable) {
-    EnableWindow(GetDlgItem(dialog, id), enable);
+// The buttons enabled in a state, one bit each, and the set of the idle state with a sound.
+constexpr unsigned Button(int id) {
+    return 1u << (id - IDC_RECORD);
+}
+constexpr unsigned IDLE_BUTTONS = Button(IDC_RECORD) | Button(IDC_PLAY) | Button(IDC_REVERSE) |
+                                  Button(IDC_REPEAT) | Button(IDC_SPEEDUP);
+
+// Enables the buttons of `enabled`, gives `focus` the focus, then disables the others, so that
+// the focus never rests on a button that is being disabled.
+void ShowButtons(HWND dialog, unsigned enabled, int focus) {
+    for (int id = IDC_RECORD; id <= IDC_SPEEDUP; ++id) {
+        if (enabled & Button(id)) EnableWindow(GetDlgItem(dialog, id), TRUE);
+    }
+    SetFocus(GetDlgItem(dialog, focus));
+    for (int id = IDC_RECORD; id <= IDC_SPEEDUP; ++id) {
+        if (!(enabled & Button(id))) EnableWindow(GetDlgItem(dialog, id), FALSE);
+    }
 }
 
-void Focus(HWND dialog, int id) {
-    SetFocus(GetDlgItem(dialog, id));
-}
-
-// Record (10), Play (12), Reverse (15), Repeat (16) and Speedup (17) as the idle state has them;
-// the End buttons and Pause are off. The focus goes to Play when there is a sound, else Record.
+// The idle state: Record, and with a sound Play, Reverse, Repeat and Speedup; the End buttons
+// and Pause are off. The focus goes to Play when there is a sound, else Record.
 void ShowIdle(HWND dialog) {
-    const BOOL sound = RecorderState.SoundLength != 0;
-    Enable(dialog, IDC_RECORD, TRUE);
-    Enable(dialog, IDC_RECORDEND, FALSE);
-    Focus(dialog, IDC_RECORD);
-    if (sound) {
-        Enable(dialog, IDC_PLAY, TRUE);
-        Enable(dialog, IDC_PAUSE, FALSE);
-        Enable(dialog, IDC_PLAYEND, FALSE);
-        Enable(dialog, IDC_REPEAT, TRUE);
-        Enable(dialog, IDC_REVERSE, TRUE);
-        Enable(dialog, IDC_SPEEDUP, TRUE);
-        Focus(dialog, IDC_PLAY);
+    if (RecorderState.SoundLength != 0) {
+        ShowButtons(dialog, IDLE_BUTTONS, IDC_PLAY);
+    } else {
+        ShowButtons(dialog, Button(IDC_RECORD), IDC_RECORD);
     }
 }
 
@@ -171,12 +174,7 @@ void OnInputOpened(HWND dialog) {
     s.Sound = static_cast<BYTE*>(GlobalLock(s.SoundBlock));
     s.SoundLength = 0;
 
-    Enable(dialog, IDC_RECORD, FALSE);
-    Enable(dialog, IDC_RECORDEND, TRUE);
-    for (int id = IDC_PLAY; id <= IDC_SPEEDUP; ++id) {
-        Enable(dialog, id, FALSE);
-    }
-    Focus(dialog, IDC_RECORDEND);
+    ShowButtons(dialog, Button(IDC_RECORDEND), IDC_RECORDEND);
 
     QueueCapture();
     s.Recording = TRUE;
@@ -264,15 +262,7 @@ void OnRepeat(HWND dialog) {
 
 void OnOutputOpened(HWND dialog) {
     RECORDERSTATE& s = RecorderState;
-    Enable(dialog, IDC_RECORD, FALSE);
-    Enable(dialog, IDC_RECORDEND, FALSE);
-    Enable(dialog, IDC_PLAY, FALSE);
-    Enable(dialog, IDC_PAUSE, TRUE);
-    Enable(dialog, IDC_PLAYEND, TRUE);
-    Enable(dialog, IDC_REPEAT, FALSE);
-    Enable(dialog, IDC_REVERSE, FALSE);
-    Enable(dialog, IDC_SPEEDUP, FALSE);
-    Focus(dialog, IDC_PLAYEND);
+    ShowButtons(dialog, Button(IDC_PAUSE) | Button(IDC_PLAYEND), IDC_PLAYEND);
 
     // The whole sound is one buffer that is its own loop.
     FillHeader(reinterpret_cast<LPSTR>(s.Sound), s.SoundLength, WHDR_BEGINLOOP | WHDR_ENDLOOP,
@@ -308,15 +298,7 @@ void OnOutputDone() {
 
 void OnOutputClosed(HWND dialog) {
     RECORDERSTATE& s = RecorderState;
-    Enable(dialog, IDC_RECORD, TRUE);
-    Enable(dialog, IDC_RECORDEND, FALSE);
-    Enable(dialog, IDC_PLAY, TRUE);
-    Enable(dialog, IDC_PAUSE, FALSE);
-    Enable(dialog, IDC_PLAYEND, FALSE);
-    Enable(dialog, IDC_REVERSE, TRUE);
-    Enable(dialog, IDC_REPEAT, TRUE);
-    Enable(dialog, IDC_SPEEDUP, TRUE);
-    Focus(dialog, IDC_PLAY);
+    ShowButtons(dialog, IDLE_BUTTONS, IDC_PLAY);
 
     SetDlgItemText(dialog, IDC_PAUSE, "Pause");
     s.Repetitions = 1;
