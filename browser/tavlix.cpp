@@ -1,0 +1,223 @@
+// tavlix: the state record, the program entry, the settings file and the main window procedure.
+//
+// Start-up registers the class "Tavlix", counts the drives, measures the system font into the
+// layout values, reads TAVLIX.INI, creates and shows the main window and runs the message loop,
+// which offers every key to the accelerator table first. When the main window is destroyed its
+// placement and the sort order go back to the settings file.
+#include "tavlix.h"
+
+#include <cstdio>
+#include <cstring>
+
+BROWSERSTATE BrowserState = {};
+char LevelStore[LEVEL_COUNT][SLOT_SIZE] = {};
+
+const FUNCTIONROW FunctionTable[10] = {
+    {CMD_OPEN, "Open"},     {CMD_MOVE, "Move"},     {CMD_COPY, "Copy"},     {CMD_RENAME, "Rename"},
+    {CMD_MKDIR, "MkDir"},   {CMD_DELETE, "Delete"}, {CMD_ATTRIB, "Attrib"}, {CMD_INFO, "Info"},
+    {CMD_CONFIG, "Config"}, {CMD_EXIT, "Exit"},
+};
+
+namespace {
+
+const char kClass[] = "Tavlix";
+const char kSettingsFile[] = "TAVLIX.INI";
+const char kSection[] = "Tavlix";
+
+// True once the main window exists with all its controls: only such a window writes its
+// placement back when it is destroyed (a creation that failed writes nothing).
+bool MainWindowReady = false;
+
+// A number of the settings file as the signed 16-bit value it was written as.
+short ReadNumber(LPCSTR key, int fallback) {
+    return static_cast<short>(GetPrivateProfileInt(kSection, key, fallback, kSettingsFile));
+}
+
+void WriteNumber(LPCSTR key, int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", static_cast<short>(value));
+    WritePrivateProfileString(kSection, key, text, kSettingsFile);
+}
+
+void ButtonKey(int row, char* key, size_t size) {
+    std::snprintf(key, size, "Button%d", row);
+}
+
+// The initial values of the record: no handles, the first level on the left, a directory
+// selected, and every button carrying its own function.
+void InitState() {
+    BROWSERSTATE& s = BrowserState;
+    s = BROWSERSTATE{};
+    s.LevelCount = LEVEL_COUNT;
+    s.SelIsDir = 1;
+    s.OpName = "Copy";
+    for (int n = 0; n < MAX_BUTTONS; ++n)
+        s.Buttons[n].Function = static_cast<WORD>(n);
+    s.Settings.Sort = CMD_SORTNAME;
+    std::memset(LevelStore, 0, sizeof LevelStore);
+}
+
+// Counts the drives that exist (A to Z).
+void CountDrives() {
+    BrowserState.DriveCount = 0;
+    for (int drive = 0; drive < 26; ++drive) {
+        if (GetDriveType(drive) != 0) ++BrowserState.DriveCount;
+    }
+}
+
+// The layout values from the system font.
+void MeasureFont() {
+    BROWSERSTATE& s = BrowserState;
+    HWND desktop = GetDesktopWindow();
+    HDC dc = GetDC(desktop);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm = {};
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(desktop, dc);
+    s.AveCharWidth = static_cast<short>(tm.tmAveCharWidth);
+    s.LineHeight = static_cast<short>(tm.tmHeight + tm.tmExternalLeading);
+    s.BarHeight = static_cast<short>(3 * s.LineHeight / 2);
+    s.MinButtonHeight = s.BarHeight;
+    s.ColumnWidth = static_cast<short>(20 * s.AveCharWidth);
+    s.DriveListWidth = static_cast<short>(4 * s.AveCharWidth);
+}
+
+// The window rectangle read from the settings file.
+struct Placement {
+    short x, y, cx, cy;
+};
+
+Placement ReadPlacement() {
+    const BROWSERSTATE& s = BrowserState;
+    Placement p;
+    p.x = ReadNumber("x", 40);
+    p.y = ReadNumber("y", 40);
+    int width = 2 * GetSystemMetrics(SM_CXFRAME) + 3 * s.ColumnWidth + 4 * s.AveCharWidth + 110;
+    p.cx = ReadNumber("cx", width);
+    p.cy = ReadNumber("cy", 400);
+    // A window whose title bar would lie wholly off the screen could never be reached: it opens
+    // at the default position instead.
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT title = {p.x, p.y, p.x + (p.cx > 0 ? p.cx : 1),
+                  p.y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+    RECT common;
+    if (!IntersectRect(&common, &screen, &title)) {
+        p.x = 40;
+        p.y = 40;
+    }
+    return p;
+}
+
+// WM_DESTROY: the placement unless minimized (Zoom alone when maximized), then the sort order.
+void OnDestroy(HWND window) {
+    if (MainWindowReady) {
+        if (IsZoomed(window)) {
+            WritePrivateProfileString(kSection, "Zoom", "1", kSettingsFile);
+        } else if (!IsIconic(window)) {
+            WritePrivateProfileString(kSection, "Zoom", "0", kSettingsFile);
+            RECT r;
+            GetWindowRect(window, &r);
+            WriteNumber("x", r.left);
+            WriteNumber("y", r.top);
+            WriteNumber("cx", r.right - r.left);
+            WriteNumber("cy", r.bottom - r.top);
+        }
+        WriteNumber("Sort", BrowserState.Settings.Sort);
+    }
+    MainWindowReady = false;
+    PostQuitMessage(0);
+}
+
+BOOL RegisterMainClass(HINSTANCE instance) {
+    WNDCLASS wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WNDPROC;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIcon(instance, kClass);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszMenuName = kClass;
+    wc.lpszClassName = kClass;
+    return RegisterClass(&wc) != 0;
+}
+
+void CannotOpen(const char* reason) {
+    std::fprintf(stderr, "tavlix: cannot open its window: %s\n", reason);
+}
+
+} // namespace
+
+void ReadSettings() {
+    SETTINGS& t = BrowserState.Settings;
+    t.Sort = static_cast<WORD>(ReadNumber("Sort", CMD_SORTNAME));
+    if (t.Sort < CMD_SORTNAME || t.Sort > CMD_SORTDATE) t.Sort = CMD_SORTNAME;
+    t.IncFlags = static_cast<WORD>(ReadNumber("IncFlags", 6));
+    t.DirFirst = static_cast<WORD>(ReadNumber("DirFirst", 1));
+    t.ConfFileDel = static_cast<WORD>(ReadNumber("ConfFileDel", 1));
+    t.ConfDirDel = static_cast<WORD>(ReadNumber("ConfDirDel", 1));
+    GetPrivateProfileString(kSection, "DefaultEditor", "notepad.exe", t.DefaultEditor,
+                            sizeof t.DefaultEditor, kSettingsFile);
+    short buttons = ReadNumber("NumberButtons", 6);
+    t.NumberButtons = static_cast<WORD>(buttons >= 0 && buttons <= MAX_BUTTONS ? buttons : 6);
+    for (int n = 0; n < MAX_BUTTONS; ++n) {
+        char key[16];
+        ButtonKey(n, key, sizeof key);
+        short f = ReadNumber(key, n);
+        BrowserState.Buttons[n].Function = static_cast<WORD>(f >= 0 && f <= 9 ? f : n);
+    }
+}
+
+void WriteSettings() {
+    const SETTINGS& t = BrowserState.Settings;
+    WriteNumber("IncFlags", t.IncFlags);
+    WriteNumber("DirFirst", t.DirFirst);
+    WriteNumber("ConfFileDel", t.ConfFileDel);
+    WriteNumber("ConfDirDel", t.ConfDirDel);
+    WritePrivateProfileString(kSection, "DefaultEditor", t.DefaultEditor, kSettingsFile);
+    WriteNumber("NumberButtons", t.NumberButtons);
+    for (int n = 0; n < MAX_BUTTONS; ++n) {
+        char key[16];
+        ButtonKey(n, key, sizeof key);
+        WriteNumber(key, BrowserState.Buttons[n].Function);
+    }
+}
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY: OnDestroy(window); return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+    InitState();
+    RegisterBrowserResources(instance);
+    if (!previous && !RegisterMainClass(instance)) {
+        CannotOpen("the window class cannot be registered");
+        return 1;
+    }
+    CountDrives();
+    MeasureFont();
+    Placement p = ReadPlacement();
+    ReadSettings();
+    short zoom = ReadNumber("Zoom", 0);
+
+    HWND window = CreateWindow(kClass, kClass, WS_OVERLAPPEDWINDOW, p.x, p.y, p.cx, p.cy, 0, 0,
+                               instance, nullptr);
+    if (window == 0) {
+        CannotOpen("the main window cannot be created");
+        return 1;
+    }
+    MainWindowReady = true;
+    ShowWindow(window, (showCommand & 2) == 0 && zoom != 0 ? SW_SHOWMAXIMIZED : showCommand);
+    UpdateWindow(window);
+
+    HACCEL accelerators = LoadAccelerators(instance, kClass);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        if (TranslateAccelerator(window, accelerators, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
