@@ -2,6 +2,7 @@
 // the first counter would pass the limit. Output goes through the run-time text output, and every
 // line is followed by its output check.
 #include "platform/console/textout.h"
+#include "platform/program_options.h"
 
 #include <cstdint>
 
@@ -31,9 +32,17 @@ void CountSecond() {
     TextIOCheck();
 }
 
+const ProgramUsage kUsage = {
+    "counters", "1.0",
+    "Usage: counters [--help] [--version]\n"
+    "Steps two counters in turn and prints each new value on a line of its\n"
+    "own; ends when the first counter would pass 10.\n"};
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int code = HandleProgramOptions(kUsage, argc, argv, Operands::Refused); code != kGoOn)
+        return code;
     for (;;) {
         CountFirst();
         CountSecond();

@@ -5,6 +5,7 @@
 // devices own the header and its buffer between handing it over and its notification; the
 // program touches CaptureBuffer only after it came back and Sound only while no output is open.
 #include "phoneta.h"
+#include "platform/win/entry.h"
 
 #include <cstring>
 
@@ -353,6 +354,15 @@ BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case MM_WOM_CLOSE: OnOutputClosed(dialog); return TRUE;
     }
     return FALSE;
+}
+
+const ProgramUsage& WindowsProgramUsage() {
+    static const ProgramUsage usage = {
+        "phoneta", "1.0",
+        "Usage: phoneta [--help] [--version]\n"
+        "A sound recorder: records 8-bit mono sound into memory from the default input and\n"
+        "plays it through the default output, once, reversed, over and over or at double speed.\n"};
+    return usage;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {

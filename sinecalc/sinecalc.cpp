@@ -2,6 +2,7 @@
 // and asks again until the user enters an empty line. All console traffic goes through the DOS
 // console handles.
 #include "platform/dos/console.h"
+#include "platform/program_options.h"
 #include "sinecalc/atoi.h"
 #include "sinecalc/itrig.h"
 #include "sinecalc/lcvt.h"
@@ -36,9 +37,17 @@ DosResult WriteValue(int16_t scaled) {
     return DosConsoleWrite(DOS_STDOUT, field.field, field.count);
 }
 
+const ProgramUsage kUsage = {
+    "sinecalc", "1.0",
+    "Usage: sinecalc [--help] [--version]\n"
+    "Reads an angle in whole degrees a line from standard input and prints\n"
+    "its sine and cosine with four decimals; an empty line ends it.\n"};
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int code = HandleProgramOptions(kUsage, argc, argv, Operands::Refused); code != kGoOn)
+        return code;
     for (;;) {
         DosConsoleWrite(DOS_STDOUT, PROMPT, sizeof PROMPT);
         DosResult read = DosConsoleRead(DOS_STDIN, INBUFF, kLineCount);

@@ -4,6 +4,10 @@
 // The show command is SW_SHOWNORMAL unless the environment variable CLASSIC_SHOWCMD asks for
 // another: "maximized", "minimized", "normal", or a number (an SW_ value), as a desktop's
 // launcher would ask for a window that starts maximized or minimized.
+//
+// --help and --version are answered here, from the program's WindowsProgramUsage (entry.h); an
+// unknown option ends the program with exit code 2. Other words are the program's command line.
+#include "entry.h"
 #include "internal.h"
 #include "menu.h"
 #include "windows.h"
@@ -44,6 +48,9 @@ std::string CommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int code = HandleProgramOptions(WindowsProgramUsage(), argc, argv, Operands::Passed);
+        code != kGoOn)
+        return code;
     std::string line = CommandLine(argc, argv);
     InstallMenuHooks(); // class menus attach even before the program's first menu call
     int result = WinMain(1, 0, line.data(), ShowCommandFromEnvironment());

@@ -21,5 +21,10 @@ check 'instance=1 previous=0 line=["a b" c;$(x)] show=3' 7 CLASSIC_SHOWCMD=maxim
 check 'instance=1 previous=0 line=[x] show=2' 7 CLASSIC_SHOWCMD=minimized "$probe" x
 check 'instance=1 previous=0 line=[] show=1' 7 CLASSIC_SHOWCMD=sideways "$probe"
 check 'instance=1 previous=0 line=[] show=7' 7 CLASSIC_SHOWCMD=7 "$probe"
+# --help and --version are answered before WinMain; an unknown option ends with 2.
+check 'probe 0.1' 0 "$probe" --version
+check 'Usage: probe [WORDS...]' 0 "$probe" --help
+check '' 2 "$probe" --bogus
+check 'instance=1 previous=0 line=[x --] show=1' 7 -u CLASSIC_SHOWCMD "$probe" x --
 [ $fail -eq 0 ] && echo "entry e2e: ok"
 exit $fail

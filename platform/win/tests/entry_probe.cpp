@@ -1,7 +1,13 @@
 // A program of the WinMain form that prints what it was started with, for the entry test.
+#include "platform/win/entry.h"
 #include "platform/win/windows.h"
 
 #include <cstdio>
+
+const ProgramUsage& WindowsProgramUsage() {
+    static const ProgramUsage usage = {"probe", "0.1", "Usage: probe [WORDS...]\n"};
+    return usage;
+}
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     std::printf("instance=%d previous=%d line=[%s] show=%d\n", instance != 0, previous, commandLine,

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# --help, --version and a wrong option, for each built program: usage and version on standard
+# output with exit code 0 and nothing on standard error; a wrong option or a stray word (for the
+# programs that take none) one line on standard error, nothing on standard output, exit code 2.
+# A Windows-style program answers before it opens a window.
+# Usage: program_options.sh BIN_DIR NAME:VERSION:OPERANDS...   (OPERANDS: refused or passed)
+set -uo pipefail
+bin=$1
+shift
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+bad() { echo "FAIL: $*" >&2; fail=1; }
+
+# run PROGRAM ARGS...: sets status; output in $tmp/out and $tmp/err
+run() {
+    timeout 10 "$bin/$1" "${@:2}" >"$tmp/out" 2>"$tmp/err" </dev/null
+    status=$?
+}
+
+for entry in "$@"; do
+    IFS=: read -r name version operands <<<"$entry"
+    run "$name" --version
+    [ "$status" -eq 0 ] && [ "$(cat "$tmp/out")" = "$name $version" ] && [ ! -s "$tmp/err" ] ||
+        bad "$name --version: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+    for help in --help -h; do
+        run "$name" "$help"
+        [ "$status" -eq 0 ] && [ "$(head -n 1 "$tmp/out")" != "${name}" ] &&
+            head -n 1 "$tmp/out" | grep -q "^Usage: $name " && [ "$(wc -l <"$tmp/out")" -ge 2 ] &&
+            [ ! -s "$tmp/err" ] ||
+            bad "$name $help: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+    done
+    wrong=(--bogus -x "--help=1")
+    [ "$operands" = refused ] && wrong+=(extra "-- extra")
+    for word in "${wrong[@]}"; do
+        # shellcheck disable=SC2086
+        run "$name" $word
+        [ "$status" -eq 2 ] && [ ! -s "$tmp/out" ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] &&
+            grep -q "^$name: .*'${word##* }'" "$tmp/err" ||
+            bad "$name $word: status $status, stdout [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+    done
+done
+[ $fail -eq 0 ] && echo "program options: ok ($*)"
+exit $fail
