@@ -363,6 +363,7 @@ struct TEXTMETRIC {
 #define LB_GETTOPINDEX (WM_USER + 15)
 #define LB_FINDSTRING (WM_USER + 16)
 #define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_FINDSTRINGEXACT (WM_USER + 35)
 
 #define LB_OKAY 0
 #define LB_ERR (-1)

@@ -96,6 +96,12 @@ struct ListBox {
     void choose(int index) {
         if (select(index)) notify(LBN_SELCHANGE);
     }
+    // A click on an item: notified whether or not the item was selected already, as programs
+    // expect (clicking the highlighted entry chooses it once more).
+    void click(int index) {
+        select(index);
+        notify(LBN_SELCHANGE);
+    }
     int itemAt(const Layout& l, int y) const {
         if (y < l.rows.top) return top - 1;
         return top + (y - l.rows.top) / rowHeight;
@@ -172,12 +178,12 @@ struct ListBox {
         if (index < 0 || index >= items.size()) return LB_ERR;
         return LRESULT(items.at(index).size());
     }
-    LRESULT OnFindString(WPARAM wp, LPCSTR text) const {
-        int found = items.findPrefix(IndexParam(wp), text ? text : "");
+    LRESULT OnFindString(WPARAM wp, LPCSTR text, ItemStore::Match match) const {
+        int found = items.find(IndexParam(wp), text ? text : "", match);
         return found < 0 ? LB_ERR : found;
     }
     LRESULT OnSelectString(WPARAM wp, LPCSTR text) {
-        LRESULT found = OnFindString(wp, text);
+        LRESULT found = OnFindString(wp, text, ItemStore::Match::Prefix);
         if (found != LB_ERR) select(int(found));
         return found;
     }
@@ -233,8 +239,8 @@ struct ListBox {
         int index = itemAt(l, MouseY(lp));
         selecting = true;
         SetCapture(hwnd);
-        if (index >= items.size()) return 0;
-        choose(index);
+        if (index < 0 || index >= items.size()) return 0;
+        click(index);
         if (dbl) notify(LBN_DBLCLK);
         return 0;
     }
@@ -292,7 +298,7 @@ struct ListBox {
     LRESULT OnChar(WPARAM ch) {
         if (ch <= ' ' || ch == 0x7F) return 0;
         char prefix[2] = {char(ch), 0};
-        int found = items.findPrefix(sel, prefix);
+        int found = items.find(sel, prefix, ItemStore::Match::Prefix);
         if (found >= 0) choose(found);
         return 0;
     }
@@ -373,7 +379,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_SETSEL: return LB_ERR; // multiple selection only
     case LB_GETTEXT: return b->OnGetText(wp, reinterpret_cast<LPSTR>(lp));
     case LB_GETTEXTLEN: return b->OnGetTextLen(wp);
-    case LB_FINDSTRING: return b->OnFindString(wp, text);
+    case LB_FINDSTRING: return b->OnFindString(wp, text, ItemStore::Match::Prefix);
+    case LB_FINDSTRINGEXACT: return b->OnFindString(wp, text, ItemStore::Match::Whole);
     case LB_SELECTSTRING: return b->OnSelectString(wp, text);
     case LB_GETTOPINDEX: return b->top;
     case LB_SETTOPINDEX: return b->OnSetTopIndex(wp);

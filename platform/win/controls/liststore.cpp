@@ -143,7 +143,7 @@ std::string_view ItemStore::at(int index) const {
     return textOf(chunks_[c][w]);
 }
 
-int ItemStore::findPrefix(int start, std::string_view prefix) const {
+int ItemStore::find(int start, std::string_view text, Match match) const {
     if (count_ == 0) return -1;
     if (start < -1 || start >= count_) start = -1;
     // Walk the chunks in order from the item after start, wrapping round once.
@@ -151,7 +151,9 @@ int ItemStore::findPrefix(int start, std::string_view prefix) const {
     int c, w;
     locate(first, &c, &w);
     for (int seen = 0, index = first; seen < count_; ++seen) {
-        if (startsWithNoCase(textOf(chunks_[c][w]), prefix)) return index;
+        std::string_view item = textOf(chunks_[c][w]);
+        if (match == Match::Whole ? compareNoCase(item, text) == 0 : startsWithNoCase(item, text))
+            return index;
         ++index;
         if (++w == int(chunks_[c].size())) {
             w = 0;

@@ -25,9 +25,11 @@ public:
     // The text of item index (0..size()-1); valid until the next change of the store.
     std::string_view at(int index) const;
 
-    // The first item after start that begins with prefix, without regard to case, wrapping round
-    // to start itself; start -1 searches from the first item. -1 when none matches.
-    int findPrefix(int start, std::string_view prefix) const;
+    // How find() compares an item with the text sought: the item begins with it, or is all of it.
+    enum class Match { Prefix, Whole };
+    // The first item after start that matches text without regard to case, wrapping round to
+    // start itself; start -1 searches from the first item. -1 when none matches.
+    int find(int start, std::string_view text, Match match) const;
 
     // Case-blind comparison used by sorting and searching.
     static int compareNoCase(std::string_view a, std::string_view b);

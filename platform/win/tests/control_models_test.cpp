@@ -89,8 +89,26 @@ TEST(ItemStore, FindPrefixWrapsRoundAndIgnoresCase) {
         {0, "alp", 0}, {-1, "x", -1}, {-1, "charlies", -1}, {7, "a", 0}, {-1, "", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s.findPrefix(c.start, c.prefix), c.found) << c.start << " " << c.prefix;
-    EXPECT_EQ(ItemStore().findPrefix(-1, "a"), -1);
+        EXPECT_EQ(s.find(c.start, c.prefix, ItemStore::Match::Prefix), c.found)
+            << c.start << " " << c.prefix;
+    EXPECT_EQ(ItemStore().find(-1, "a", ItemStore::Match::Prefix), -1);
+}
+
+TEST(ItemStore, FindWholeWrapsRoundIgnoresCaseAndSkipsLongerItems) {
+    ItemStore s;
+    for (const char* t : {"readme.txt", "README", "[dos]", "readme", "Read"})
+        s.insert(s.size(), t);
+    struct Case {
+        int start;
+        const char* text;
+        int found;
+    } cases[] = {
+        {-1, "readme", 1}, {1, "readme", 3}, {3, "ReadMe", 1}, {-1, "[DOS]", 2},
+        {-1, "rea", -1},   {-1, "read", 4},  {4, "READ", 4},   {-1, "", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.find(c.start, c.text, ItemStore::Match::Whole), c.found)
+            << c.start << " " << c.text;
 }
 
 TEST(EditModel, TypingReplacesTheSelectionWithinTheLimit) {

@@ -35,22 +35,34 @@ protected:
     int RowY(int row) const { return row * RowHeight() + RowHeight() / 2; }
 };
 
-TEST_F(ListBoxTest, ClickSelectsAndNotifiesDoubleClickToo) {
+TEST_F(ListBoxTest, EveryClickOnAnItemNotifiesADoubleClickToo) {
     MakeList(0);
     Fill(5);
     Click(list, 20, RowY(3));
     EXPECT_EQ(Sel(), 3);
     EXPECT_EQ(GetFocus(), list);
-    EXPECT_EQ(CountCode(kId, LBN_SELCHANGE), 1);
+    EXPECT_EQ(Codes(kId), (std::vector<WORD>{LBN_SETFOCUS, LBN_SELCHANGE}));
     // The notification packs the handle in the low word of lParam.
     ASSERT_FALSE(ParentLog().empty());
-    EXPECT_EQ(HWND(LOWORD(ParentLog().front().lParam)), list);
-    Click(list, 20, RowY(3)); // the second click of a double click
-    EXPECT_EQ(CountCode(kId, LBN_DBLCLK), 1);
-    EXPECT_EQ(CountCode(kId, LBN_SELCHANGE), 1); // the selection did not change
+    EXPECT_EQ(HWND(LOWORD(ParentLog().back().lParam)), list);
+    ParentLog().clear();
+    Click(list, 20, RowY(3)); // the second click of a double click: a click, then the double
+    EXPECT_EQ(Codes(kId), (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
     AfterClick();
+    // A single click on the item already selected chooses it once more.
+    ParentLog().clear();
+    Click(list, 20, RowY(3));
+    EXPECT_EQ(Codes(kId), (std::vector<WORD>{LBN_SELCHANGE}));
+    AfterClick();
+    ParentLog().clear();
+    Click(list, 20, RowY(1));
+    EXPECT_EQ(Sel(), 1);
+    EXPECT_EQ(Codes(kId), (std::vector<WORD>{LBN_SELCHANGE}));
+    AfterClick();
+    ParentLog().clear();
     Click(list, 20, RowY(7)); // below the last item: nothing
-    EXPECT_EQ(Sel(), 3);
+    EXPECT_EQ(Sel(), 1);
+    EXPECT_TRUE(Codes(kId).empty());
 }
 
 TEST_F(ListBoxTest, WithoutNotifyTheParentHearsNothing) {
@@ -171,6 +183,29 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
                               reinterpret_cast<LPARAM>(c.text)),
                   c.found);
     }
+}
+
+TEST_F(ListBoxTest, FindStringExactMatchesWholeItemsWithoutCaseAndSelectsNothing) {
+    MakeList(0);
+    for (const char* t : {"readme.txt", "[dos]", "README", "readme", "report.doc"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    SendMessage(list, LB_SETCURSEL, 4, 0);
+    struct Case {
+        int start;
+        const char* text;
+        int found;
+    } cases[] = {{-1, "readme", 2},    {2, "readme", 3},       {3, "Readme", 2},
+                 {-1, "[DOS]", 1},     {-1, "README.TXT", 0},  {0, "readme.txt", 0},
+                 {-1, "read", LB_ERR}, {-1, "report", LB_ERR}, {40, "readme", 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(c.start < 0 ? 0xFFFF : c.start),
+                              reinterpret_cast<LPARAM>(c.text)),
+                  c.found)
+            << c.start << " " << c.text;
+    EXPECT_EQ(Sel(), 4);
+    EXPECT_TRUE(Codes(kId).empty());
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, 0xFFFF, reinterpret_cast<LPARAM>("x")), LB_ERR);
 }
 
 TEST_F(ListBoxTest, SortedAddsInsertsDeletesAndTheirErrors) {
