@@ -11,7 +11,8 @@
 //     [Drives]            [Labels]
 //     C=/                 D=WORK
 //     D=/home/user/work
-// Folders are absolute host paths ("~/" for the home folder). Without a table, C: is "/". The layer
+// Folders are absolute host paths ("~/" for the home folder); links and ".." in them are resolved
+// when the table is read. Without a table, C: is "/". The layer
 // starts itself on first use from the table and the process's working directory; DosStartup starts
 // it again (tests, a changed table).
 //
@@ -52,6 +53,7 @@ constexpr int DOS_ERR_NOT_READY = 21;       // an I/O error, no medium, a drive 
 constexpr int DOS_ERR_GENERAL_FAILURE = 31; // anything else
 constexpr int DOS_ERR_SHARING = 32;         // busy
 constexpr int DOS_ERR_FILE_EXISTS = 80;     // DosCreateNew onto an existing name
+constexpr int DOS_ERR_CANNOT_MAKE = 82;     // DosMkDir on a full disk
 
 // Largest DOS path including its terminator; every path the layer gives back fits.
 constexpr int DOS_PATH_SIZE = 128;
@@ -78,7 +80,8 @@ int DosGetDrive();
 int DosGetCurDir(int drive, char* out, size_t size);
 
 // Changes the current directory of the drive the path names (or of the current drive), never
-// the current drive itself. 3 when the directory does not exist.
+// the current drive itself. 3 when the directory does not exist, 5 when the user may not enter
+// it (no search permission); then nothing changes.
 int DosChDir(const char* path);
 
 // Drive type: 0 for a letter that is not mapped, 1 when its host folder is missing, 3 (fixed)
@@ -89,13 +92,14 @@ int DosDriveType(int drive);
 // Directories and entries (services 39h, 3Ah, 41h, 43h, 56h, 36h)
 // ---------------------------------------------------------------------------------------------
 
-int DosMkDir(const char* path);  // 5 when an entry of that name exists, 3 without the parent
+int DosMkDir(const char* path);  // 5 when an entry of that name exists, 3 without the parent,
+                                 // 82 on a full disk
 int DosRmDir(const char* path);  // 16 for the current directory of any drive, 5 when not empty
 int DosDelete(const char* path); // a file; 5 for a read-only file or a directory
 // Renames a file or directory, or moves a file to another directory of its drive (a directory
 // stays in its parent, as DOS keeps it: 5). 17 across drive letters, 5 onto an existing name
 // (never replaced), 3 without the new parent. Current directories inside a renamed directory
-// follow it.
+// follow it; 5 when one of them would then pass 127 characters.
 int DosRename(const char* oldPath, const char* newPath);
 
 // Attributes of an entry (a link: of what it points to). 3 for a drive root, which has no
@@ -138,7 +142,9 @@ struct DosFindData {
 // their bits; a mask of exactly 08h gives only the volume label (of a root; no other mask
 // gives it). "." and ".." come first in a
 // subdirectory. 0 and the first entry, 18 when nothing matches, 2 for a name without wildcards
-// that does not exist, 3 when the directory does not exist.
+// that does not exist, 3 when the directory does not exist, 5 when it may not be searched.
+// An entry that is neither a regular file nor a directory (a FIFO, socket or device) shows with
+// the system attribute and a size of 0.
 int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find);
 // The next entry of the search, or 18 when there is none (the search is then closed).
 int DosFindNext(DosFindData* find);
@@ -157,7 +163,8 @@ constexpr uint8_t DOS_SEEK_CUR = 1;
 constexpr uint8_t DOS_SEEK_END = 2;
 
 // Opens an existing file; the low bits of mode are DOS_OPEN_..., sharing bits are ignored.
-// 5 for a directory, a read-only file opened for writing, or a host file of 4 GiB or more.
+// 5 for a directory, a read-only file opened for writing, a host file of 4 GiB or more, or an
+// entry that is not a regular file (a FIFO, socket or device: never opened, never waited on).
 int DosOpen(const char* path, uint16_t mode, uint16_t* handle);
 // Creates a file, or cuts an existing one to zero; attrib as for DosSetAttr (0 for a plain
 // file). The handle is open for reading and writing.
@@ -169,6 +176,7 @@ int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done);
 // Writes count bytes; *done is how many were stored, fewer only when the disk is full or the
 // file would pass 4 GiB - 1 (as DOS reports a full disk: success with a short count).
 int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done);
+// 1 for a position before the start of the file or past 4 GiB - 2; a failed seek moves nothing.
 int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position);
 int DosClose(uint16_t handle);
 

@@ -15,6 +15,7 @@ namespace doshost {
 
 // The DOS code of an errno value (ENOENT gives 2; where a directory on the way is missing the
 // caller gives 3 itself). EEXIST gives 5; a create that must make a new file gives 80 itself.
+// A full disk or quota (ENOSPC, EDQUOT) gives 5; making a directory gives 82 itself.
 int DosCodeFromErrno(int err);
 
 // The extended attribute calls, so that a test can stand in a file system without them.
@@ -42,14 +43,15 @@ int WriteDosAttrib(const char* path, unsigned attrib);
 
 // A host entry as the DOS search shows it.
 struct HostEntry {
-    uint8_t attrib = 0;  // DOS attribute bits (hidden for a dot-name is the caller's)
-    uint16_t time = 0;   // DOS time word, local time
-    uint16_t date = 0;   // DOS date word
-    uint32_t size = 0;   // 0xFFFFFFFF for 4 GiB or more
-    bool isDir = false;  // directory (after following a link)
-    bool isLink = false; // the entry itself is a symbolic link
-    bool tooBig = false; // 4 GiB or more: never opened for reading
-    mode_t mode = 0;     // of what it points to (of the link itself when that is broken)
+    uint8_t attrib = 0;   // DOS attribute bits (hidden for a dot-name is the caller's)
+    uint16_t time = 0;    // DOS time word, local time
+    uint16_t date = 0;    // DOS date word
+    uint32_t size = 0;    // 0xFFFFFFFF for 4 GiB or more
+    bool isDir = false;   // directory (after following a link)
+    bool isLink = false;  // the entry itself is a symbolic link
+    bool tooBig = false;  // 4 GiB or more: never opened for reading
+    bool special = false; // a FIFO, socket or device: system attribute, 0 bytes, never opened
+    mode_t mode = 0;      // of what it points to (of the link itself when that is broken)
     dev_t dev = 0;
     ino_t ino = 0;
 };

@@ -14,7 +14,8 @@ struct IniSection {
 // Parses INI text; never fails (garbage is skipped).
 std::vector<IniSection> IniParse(const std::string& text);
 
-// Reads and parses a file; an unreadable file gives no sections.
+// Reads and parses a file; an unreadable file, or one that is not a regular file, gives no
+// sections.
 std::vector<IniSection> IniReadFile(const std::string& path);
 
 // The value of key in section (both without regard to case; the last one wins), or nullptr.

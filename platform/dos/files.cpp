@@ -333,6 +333,12 @@ void ReadDriveTable() {
             continue; // only absolute folders: a relative one would move with the directory
         Drive& d = g.drives[i];
         d.mapped = true;
+        // Links and ".." are resolved, so that the working directory and host paths, which
+        // the host gives canonical, map onto the drive; a folder missing now stays as written.
+        if (char* real = realpath(root.c_str(), nullptr)) {
+            root = real;
+            std::free(real);
+        }
         d.root = NormalizeHost(root);
         if (const std::string* label = IniFind(ini, "Labels", letter)) {
             std::string l;
@@ -517,6 +523,27 @@ void FollowHostDirectory() {
     }
 }
 
+// Whether drive d's current directory lies at or below the directory from, and so follows a
+// rename of it.
+bool FollowsRename(const Drive& d, const Resolved& from) {
+    return d.mapped && d.cwd.size() >= from.comps.size() &&
+           std::equal(from.comps.begin(), from.comps.end(), d.cwd.begin()) &&
+           d.cwdHost.compare(0, from.host.size(), from.host) == 0;
+}
+
+// Whether every current directory that follows a rename of from to newName still fits 127
+// characters.
+bool CurrentDirsFitAfterRename(const Resolved& from, const std::string& newName) {
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = g.drives[i];
+        if (!FollowsRename(d, from)) continue;
+        std::vector<std::string> moved = d.cwd;
+        moved[from.comps.size() - 1] = newName;
+        if (dosfiles::ComposeDosPath(i, moved).size() > kMaxPath) return false;
+    }
+    return true;
+}
+
 bool SameInode(const std::string& a, dev_t dev, ino_t ino) {
     struct stat st;
     return stat(a.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
@@ -530,6 +557,22 @@ Handle* HandleOf(uint16_t handle) {
     int i = int(handle) - kFirstHandle;
     if (i < 0 || i >= kHandles || g.handles[i].fd < 0) return nullptr;
     return &g.handles[i];
+}
+
+// Opens an existing host file that must be a regular one: never waits (a FIFO swapped in after
+// the look-up opens without blocking and is refused), never takes a terminal. The descriptor,
+// or -1 with errno set (EACCES for what is not a regular file).
+int OpenRegular(const std::string& host, int flags) {
+    int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENXIO ? (errno = EACCES, -1) : -1; // a FIFO without a reader
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 int NewHandle(int fd, bool canWrite, const std::string& host, uint16_t* handle) {
@@ -557,8 +600,8 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
         if (mustBeNew) return DOS_ERR_FILE_EXISTS;
         doshost::HostEntry e;
         if (int code = StatResolved(r, &e)) return code;
-        if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return DOS_ERR_ACCESS_DENIED;
-        fd = open(r.host.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        if (e.isDir || e.special || (e.attrib & DOS_ATTR_READONLY)) return DOS_ERR_ACCESS_DENIED;
+        fd = OpenRegular(r.host, O_RDWR | O_TRUNC);
         // As DOS does, the file made again takes the attributes asked for; where nothing is
         // stored it reads as a plain changed file already.
         if (fd >= 0 && doshost::ReadDosAttrib(r.host.c_str()) >= 0)
@@ -736,6 +779,12 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
     if (!dosnames::ParsePattern(last, fcb)) return DOS_ERR_NO_MORE_FILES;
     int fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return doshost::DosCodeFromErrno(errno);
+    // Names that can be read but not looked up (no search permission) would list as nothing.
+    if (faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        int err = errno;
+        close(fd);
+        return doshost::DosCodeFromErrno(err);
+    }
     Search* s = NewSearch();
     s->dirFd = fd;
     s->dirHost = dir.host;
@@ -865,11 +914,22 @@ int DosChDir(const char* path) {
         return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
     doshost::HostEntry e;
     if (StatResolved(r, &e) != 0 || !e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
-    Drive& d = g.drives[r.drive];
-    d.cwd = r.comps;
-    d.cwdHost = r.host;
-    if (r.drive == g.current) FollowHostDirectory();
-    return 0;
+    // The folder must be one the user may enter (search permission) before it becomes the
+    // drive's directory; the host's working directory is the test. For another drive it goes
+    // back to the current drive's directory at once.
+    int fd = open(r.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Done(errno == ENOENT ? DOS_ERR_PATH_NOT_FOUND : doshost::DosCodeFromErrno(errno));
+    bool entered = fchdir(fd) == 0;
+    int err = errno;
+    close(fd);
+    if (entered) {
+        Drive& d = g.drives[r.drive];
+        d.cwd = r.comps;
+        d.cwdHost = r.host;
+    }
+    if (!entered || r.drive != g.current) FollowHostDirectory();
+    return entered ? 0 : Done(doshost::DosCodeFromErrno(err));
 }
 
 int DosDriveType(int drive) {
@@ -886,7 +946,9 @@ int DosMkDir(const char* path) {
         return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
     if (r.exists) return Done(DOS_ERR_ACCESS_DENIED);
     if (int code = PrepareNewName(r)) return Done(code);
-    if (mkdir(r.host.c_str(), 0777) != 0) return Done(doshost::DosCodeFromErrno(errno));
+    if (mkdir(r.host.c_str(), 0777) != 0)
+        return Done(errno == ENOSPC || errno == EDQUOT ? DOS_ERR_CANNOT_MAKE
+                                                       : doshost::DosCodeFromErrno(errno));
     OwnAdded(r.parent, r.parentHost, BaseName(r.host), r.name, DT_DIR);
     return 0;
 }
@@ -959,6 +1021,8 @@ int DosRename(const char* oldPath, const char* newPath) {
     bool isLink = lstat(from.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     // A directory is renamed in its own parent only, as DOS does.
     if (e.isDir && from.parentHost != to.parentHost) return Done(DOS_ERR_ACCESS_DENIED);
+    if (e.isDir && !isLink && !CurrentDirsFitAfterRename(from, to.name))
+        return Done(DOS_ERR_ACCESS_DENIED);
     if (int code = PrepareNewName(to)) return Done(code);
     if (int err = doshost::RenameNoReplace(from.host.c_str(), to.host.c_str(), e.isDir && !isLink))
         return Done(doshost::DosCodeFromErrno(err)); // EEXIST: 5, never replaced
@@ -970,10 +1034,7 @@ int DosRename(const char* oldPath, const char* newPath) {
     if (e.isDir && !isLink) {
         // Current directories at or below the renamed one follow it.
         for (Drive& d : g.drives) {
-            if (!d.mapped || d.cwd.size() < from.comps.size()) continue;
-            if (!std::equal(from.comps.begin(), from.comps.end(), d.cwd.begin()) ||
-                d.cwdHost.compare(0, from.host.size(), from.host) != 0)
-                continue;
+            if (!FollowsRename(d, from)) continue;
             d.cwd[from.comps.size() - 1] = to.name;
             d.cwdHost = to.host + d.cwdHost.substr(from.host.size());
         }
@@ -1078,13 +1139,14 @@ int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
     if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
     if (int code = StatResolved(r, &e)) return Done(code);
-    if (e.isDir) return Done(DOS_ERR_ACCESS_DENIED);
+    // Only regular files open: a FIFO would block, a device would never end.
+    if (e.isDir || e.special) return Done(DOS_ERR_ACCESS_DENIED);
     // A file DOS sizes cannot hold is never opened, so no copy of it can be partial.
     if (e.tooBig) return Done(DOS_ERR_ACCESS_DENIED);
     if (access != DOS_OPEN_READ && (e.attrib & DOS_ATTR_READONLY))
         return Done(DOS_ERR_ACCESS_DENIED);
     int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
-    int fd = open(r.host.c_str(), flags | O_CLOEXEC);
+    int fd = OpenRegular(r.host, flags);
     if (fd < 0) return Done(doshost::DosCodeFromErrno(errno));
     return Done(NewHandle(fd, access != DOS_OPEN_READ, r.host, handle));
 }
@@ -1153,9 +1215,19 @@ int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position)
                  : origin == DOS_SEEK_END ? SEEK_END
                                           : -1;
     if (whence < 0) return Done(DOS_ERR_FUNCTION);
-    off_t at = lseek(h->fd, off_t(offset), whence);
+    // The new position is worked out first, so that a seek that fails moves nothing.
+    off_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = lseek(h->fd, 0, SEEK_CUR);
+    } else if (whence == SEEK_END) {
+        struct stat st;
+        base = fstat(h->fd, &st) == 0 ? st.st_size : -1;
+    }
+    if (base < 0) return Done(doshost::DosCodeFromErrno(errno));
+    int64_t target = int64_t(base) + offset;
+    if (target < 0 || uint64_t(target) > kMaxFileSize) return Done(DOS_ERR_FUNCTION);
+    off_t at = lseek(h->fd, off_t(target), SEEK_SET);
     if (at < 0) return Done(errno == EINVAL ? DOS_ERR_FUNCTION : doshost::DosCodeFromErrno(errno));
-    if (uint64_t(at) > kMaxFileSize) return Done(DOS_ERR_FUNCTION);
     *position = uint32_t(at);
     return 0;
 }

@@ -32,6 +32,8 @@ int DosCodeFromErrno(int err) {
     case EIO:
     case ENOMEDIUM: return DOS_ERR_NOT_READY;
     case EBUSY: return DOS_ERR_SHARING;
+    case ENOSPC:
+    case EDQUOT: return DOS_ERR_ACCESS_DENIED; // a full disk; DosMkDir answers 82 itself
     default: return DOS_ERR_GENERAL_FAILURE;
     }
 }
@@ -126,13 +128,17 @@ int WriteDosAttrib(const char* path, unsigned attrib) {
 static void FillEntry(const struct stat& st, bool link, HostEntry* out) {
     out->isLink = link;
     out->isDir = S_ISDIR(st.st_mode);
+    // A FIFO, socket or device (not a broken link, which stays a file): a system entry of no
+    // bytes, never opened.
+    out->special = !out->isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
     out->mode = st.st_mode;
     out->dev = st.st_dev;
     out->ino = st.st_ino;
-    out->attrib = out->isDir ? DOS_ATTR_DIRECTORY : 0;
+    out->attrib = out->isDir ? DOS_ATTR_DIRECTORY : out->special ? DOS_ATTR_SYSTEM : 0;
     if (!(st.st_mode & S_IWUSR)) out->attrib |= DOS_ATTR_READONLY;
-    out->tooBig = !out->isDir && uint64_t(st.st_size) > 0xFFFFFFFFull - 1;
-    out->size = out->isDir ? 0 : out->tooBig ? 0xFFFFFFFFu : uint32_t(st.st_size);
+    bool sized = !out->isDir && !out->special;
+    out->tooBig = sized && uint64_t(st.st_size) > 0xFFFFFFFFull - 1;
+    out->size = !sized ? 0 : out->tooBig ? 0xFFFFFFFFu : uint32_t(st.st_size);
     DosDateTime(st.st_mtime, &out->date, &out->time);
 }
 

@@ -1,9 +1,12 @@
 // The small INI reader of the drive table.
 #include "dos_ini.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,11 +45,19 @@ std::vector<IniSection> IniParse(const std::string& text) {
 }
 
 std::vector<IniSection> IniReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return {};
-    std::ostringstream s;
-    s << f.rdbuf();
-    return IniParse(s.str());
+    // Only a regular file is read: opening a FIFO would wait for a writer, a device never ends.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
+    std::string text;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) text.append(buffer, size_t(n));
+    }
+    close(fd);
+    return IniParse(text);
 }
 
 const std::string* IniFind(const std::vector<IniSection>& ini, const std::string& section,

@@ -11,11 +11,14 @@
 #include <set>
 #include <string>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include "as_user.h"
 #include "dos.h"
 #include "dos_files.h"
 #include "dos_host.h"
@@ -846,3 +849,210 @@ TEST_F(DosDrives, HostPathsBothWays) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Hostile entries, permissions and full disks
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Code(const char* what, int code) {
+    return std::string(what) + "=" + std::to_string(code) + " ";
+}
+
+} // namespace
+
+// A folder the user may not enter (no search permission: another user's folder of mode 700, or a
+// readable one without the x bits) is never made current, so a relative path that follows can
+// never act on the parent's file of the same name; a readable one never lists as empty.
+TEST_F(DosDrives, AFolderThatCannotBeEnteredIsNeverMadeCurrent) {
+    chmod(root_.c_str(), 0755);
+    chmod(Host("d").c_str(), 0777);
+    chmod(Host("e").c_str(), 0777);
+    Touch("d/x.txt", "parent's");
+    for (const char* dir : {"d/locked", "d/listonly", "e/locked"}) {
+        fs::create_directories(Host(dir));
+        Touch(std::string(dir) + "/x.txt", "own");
+    }
+    // No permission at all for an ordinary user, and reading without searching.
+    chmod(Host("d/locked").c_str(), 0600);
+    chmod(Host("e/locked").c_str(), 0600);
+    chmod(Host("d/listonly").c_str(), 0644);
+    std::string seen = AsOrdinaryUser([] {
+        std::string s;
+        for (const char* dir : {"LOCKED", "LISTONLY", "E:\\LOCKED"}) {
+            int rc = DosChDir(dir);
+            s += Code(dir, rc);
+            if (rc == 0) DosDelete("X.TXT"); // what a program does after a good answer
+        }
+        char cur[DOS_PATH_SIZE] = {}, curE[DOS_PATH_SIZE] = {};
+        DosGetCurDir(0, cur, sizeof cur);
+        DosGetCurDir(5, curE, sizeof curE);
+        DosFindData f{};
+        s += Code("find", DosFindFirst("LISTONLY\\*.*", 0x16, &f));
+        s += std::string("cwd=") + cur + " " + curE;
+        return s;
+    });
+    EXPECT_EQ(seen, "LOCKED=5 LISTONLY=5 E:\\LOCKED=5 find=5 cwd=D:\\ E:\\");
+    EXPECT_EQ(Read("d/x.txt"), "parent's");
+    for (const char* dir : {"d/locked", "d/listonly", "e/locked"})
+        chmod(Host(dir).c_str(), 0755);
+    // A folder that can be entered still is, on the current drive and on another.
+    ASSERT_EQ(DosChDir("LOCKED"), 0);
+    EXPECT_EQ(CurDir(), "D:\\LOCKED");
+    EXPECT_EQ(fs::current_path(), fs::path(Host("d/locked")));
+    ASSERT_EQ(DosChDir("E:\\LOCKED"), 0);
+    EXPECT_EQ(CurDir(5), "E:\\LOCKED");
+    EXPECT_EQ(fs::current_path(), fs::path(Host("d/locked")));
+}
+
+// FIFOs, sockets and devices list as system entries of 0 bytes and are never opened, so that no
+// call blocks and no copy reads a device without end; a write can never go to one.
+TEST_F(DosDrives, EntriesThatAreNeitherFilesNorFoldersAreNeverOpened) {
+    ASSERT_EQ(mkfifo(Host("d/pipe").c_str(), 0666), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", Host("d/sock").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(symlink("/dev/zero", Host("d/zero").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", Host("d/null").c_str()), 0);
+    Touch("d/plain.txt", "x");
+    std::map<std::string, int> all = Find("*.*", 0x16);
+    for (const char* name : {"PIPE", "SOCK", "ZERO", "NULL"}) {
+        EXPECT_EQ(all[name], DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE) << name;
+        EXPECT_EQ(FindOne(name).Size, 0u) << name;
+        uint16_t a = 0;
+        EXPECT_EQ(DosGetAttr(name, &a), 0);
+        EXPECT_EQ(a, DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE) << name;
+    }
+    EXPECT_EQ(all["PLAIN.TXT"], DOS_ATTR_ARCHIVE);
+    EXPECT_EQ(Find("*.*", 0).count("PIPE"), 0u); // hidden from a mask without the system bit
+    std::string seen = InChild([] {
+        std::string s;
+        for (const char* name : {"PIPE", "SOCK", "ZERO", "NULL"}) {
+            uint16_t h = 0;
+            for (uint16_t mode : {DOS_OPEN_READ, DOS_OPEN_WRITE, DOS_OPEN_READWRITE})
+                s += Code(name, DosOpen(name, mode, &h));
+            s += Code("create", DosCreate(name, 0, &h));
+        }
+        return s;
+    });
+    std::string expected;
+    for (const char* name : {"PIPE", "SOCK", "ZERO", "NULL"})
+        expected += Code(name, 5) + Code(name, 5) + Code(name, 5) + Code("create", 5);
+    EXPECT_EQ(seen, expected);
+    close(sock);
+    struct stat st;
+    ASSERT_EQ(lstat(Host("d/pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // A drive table that is a FIFO reads as no table.
+    fs::remove(Host("win/drives.ini"));
+    ASSERT_EQ(mkfifo(Host("win/drives.ini").c_str(), 0666), 0);
+    EXPECT_EQ(InChild([] {
+                  DosStartup();
+                  return Code("drive", DosGetDrive());
+              }),
+              "drive=3 ");
+}
+
+// A rename of a folder above a drive's current directory that would push that directory past
+// 127 characters is refused; one that keeps it within takes the directory along.
+TEST_F(DosDrives, ARenameNeverPushesACurrentDirectoryPast127Characters) {
+    std::string host = Host("d/a");
+    std::string dos = "D:\\A";
+    for (int i = 0; i < 13; ++i) {
+        host += "/folder" + std::to_string(10 + i);
+        dos += "\\FOLDER" + std::to_string(10 + i);
+    }
+    ASSERT_EQ(dos.size(), 121u);
+    fs::create_directories(host);
+    ASSERT_EQ(DosChDir(dos.c_str()), 0);
+    ASSERT_EQ(DosChDir("E:\\"), 0);
+    EXPECT_EQ(DosRename("D:\\A", "D:\\ABCDEFGH.XYZ"), DOS_ERR_ACCESS_DENIED);
+    EXPECT_TRUE(fs::is_directory(Host("d/a")));
+    EXPECT_EQ(CurDir(), dos);
+    ASSERT_EQ(DosRename("D:\\A", "D:\\ABCDEFG"), 0); // 127 characters exactly
+    EXPECT_EQ(CurDir(), "D:\\ABCDEFG" + dos.substr(4));
+    char buf[DOS_PATH_SIZE];
+    EXPECT_EQ(DosGetCurDir(0, buf, sizeof buf), 0);
+    EXPECT_EQ(fs::current_path(), fs::path(Host("d/abcdefg") + host.substr(Host("d/a").size())));
+}
+
+// Drive folders written through a link or with ".." are the same folders: the start directory
+// and host paths map onto them.
+TEST_F(DosDrives, DriveFoldersThroughLinksOrDotDotAreMadeCanonical) {
+    ASSERT_EQ(symlink(Host("d").c_str(), Host("dlink").c_str()), 0);
+    fs::create_directories(Host("d/work"));
+    fs::create_directories(Host("e/notes"));
+    WriteTable("[Drives]\nD=" + root_ + "/dlink/\nE=" + root_ + "/outside/../e\n");
+    ASSERT_EQ(chdir(Host("d/work").c_str()), 0);
+    DosStartup();
+    EXPECT_EQ(DosGetDrive(), 4);
+    EXPECT_EQ(CurDir(), "D:\\WORK");
+    char out[DOS_PATH_SIZE];
+    ASSERT_EQ(DosPathFromHost(Host("e/notes").c_str(), out, sizeof out), 0);
+    EXPECT_STREQ(out, "E:\\NOTES");
+    ASSERT_EQ(chdir(Host("e/notes").c_str()), 0);
+    DosStartup();
+    EXPECT_EQ(CurDir(), "E:\\NOTES");
+}
+
+// A seek that fails (before the start, past 4 GiB - 2) leaves the position where it was.
+TEST_F(DosDrives, AFailedSeekMovesNothing) {
+    Touch("d/ten.bin", "0123456789");
+    uint16_t h;
+    ASSERT_EQ(DosOpen("ten.bin", DOS_OPEN_READ, &h), 0);
+    uint32_t pos = 0;
+    ASSERT_EQ(DosSeek(h, 4, DOS_SEEK_SET, &pos), 0);
+    struct Case {
+        int32_t offset;
+        uint8_t origin;
+    } failing[] = {{-1, DOS_SEEK_SET}, {-5, DOS_SEEK_CUR}, {-11, DOS_SEEK_END}};
+    for (const Case& c : failing) {
+        EXPECT_EQ(DosSeek(h, c.offset, c.origin, &pos), DOS_ERR_FUNCTION) << c.offset;
+        ASSERT_EQ(DosSeek(h, 0, DOS_SEEK_CUR, &pos), 0);
+        EXPECT_EQ(pos, 4u) << c.offset;
+    }
+    ASSERT_EQ(DosSeek(h, 0x7FFFFFFF, DOS_SEEK_SET, &pos), 0);
+    ASSERT_EQ(DosSeek(h, 0x7FFFFFFF, DOS_SEEK_CUR, &pos), 0);
+    EXPECT_EQ(pos, 0xFFFFFFFEu);
+    EXPECT_EQ(DosSeek(h, 1, DOS_SEEK_CUR, &pos), DOS_ERR_FUNCTION);
+    ASSERT_EQ(DosSeek(h, 0, DOS_SEEK_CUR, &pos), 0);
+    EXPECT_EQ(pos, 0xFFFFFFFEu);
+    char c = 0;
+    uint32_t n = 1;
+    ASSERT_EQ(DosSeek(h, 9, DOS_SEEK_SET, &pos), 0);
+    ASSERT_EQ(DosRead(h, &c, 1, &n), 0);
+    EXPECT_EQ(c, '9');
+    DosClose(h);
+}
+
+// A full disk answers "access denied" for a create and a change of attributes and "cannot make
+// directory" for a new folder, not a general failure; so does a full quota.
+TEST_F(DosDrives, AFullDiskAnswersItsOwnCodes) {
+    fs::create_directories(Host("e/ram"));
+    if (mount("none", Host("e/ram").c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0)
+        GTEST_SKIP() << "cannot mount tmpfs here: " << std::strerror(errno);
+    int made = 0;
+    for (; made < 20; ++made)
+        if (mknod(Host("e/ram/f" + std::to_string(made)).c_str(), S_IFREG | 0644, 0) != 0) break;
+    uint16_t h;
+    EXPECT_EQ(DosCreate("E:\\RAM\\NEW.TXT", 0, &h), DOS_ERR_ACCESS_DENIED);
+    EXPECT_EQ(DosMkDir("E:\\RAM\\NEWDIR"), DOS_ERR_CANNOT_MAKE);
+    EXPECT_EQ(DosExtendedError(), DOS_ERR_CANNOT_MAKE);
+    umount2(Host("e/ram").c_str(), MNT_DETACH);
+    EXPECT_LT(made, 20);
+    Touch("d/file.txt", "x");
+    for (int err : {ENOSPC, EDQUOT}) {
+        static int failWith;
+        failWith = err;
+        doshost::SetXattrOps(
+            {doshost::HostXattrOps().get, [](const char*, const char*, const void*, size_t, int) {
+                 errno = failWith;
+                 return -1;
+             }});
+        EXPECT_EQ(DosSetAttr("FILE.TXT", DOS_ATTR_HIDDEN), DOS_ERR_ACCESS_DENIED) << err;
+        doshost::SetXattrOps(doshost::HostXattrOps());
+    }
+}

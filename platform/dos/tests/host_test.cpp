@@ -98,10 +98,10 @@ TEST(FreeSpace, ProductNeverReachesAllBitsSet) {
 TEST(ErrnoCodes, OneTable) {
     struct Case {
         int err, code;
-    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3},   {EACCES, 5},   {EPERM, 5},
-                 {EISDIR, 5}, {ENOTEMPTY, 5}, {EMFILE, 4},   {ENFILE, 4},
-                 {EXDEV, 17}, {EROFS, 19},    {EIO, 21},     {ENOMEDIUM, 21},
-                 {EBUSY, 32}, {EEXIST, 5},    {ENOTSUP, 31}, {EINVAL, 31}};
+    } cases[] = {{ENOENT, 2},    {ENOTDIR, 3},    {EACCES, 5}, {EPERM, 5},  {EISDIR, 5},
+                 {ENOTEMPTY, 5}, {EMFILE, 4},     {ENFILE, 4}, {EXDEV, 17}, {EROFS, 19},
+                 {EIO, 21},      {ENOMEDIUM, 21}, {EBUSY, 32}, {EEXIST, 5}, {ENOTSUP, 31},
+                 {EINVAL, 31},   {ENOSPC, 5},     {EDQUOT, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(DosCodeFromErrno(c.err), c.code) << c.err;
 }
