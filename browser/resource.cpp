@@ -44,9 +44,106 @@ const AccelTemplate Accelerators[] = {
     {FVIRTKEY, VK_DELETE, CMD_DELETE},
 };
 
+// ---------------------------------------------------------------------------------------------
+// Dialogs: SetAttr, FileInfo, Config and About
+// ---------------------------------------------------------------------------------------------
+
+// Styles a resource compiler gives its usual statements: labels start a group, check boxes,
+// edit boxes, combo boxes and push buttons are tab stops.
+#define LABEL (SS_LEFT | WS_GROUP)
+#define NAME_LABEL (SS_LEFT | SS_NOPREFIX | WS_GROUP) // an 8.3 name may hold "&"
+#define CHECK (BS_AUTOCHECKBOX | WS_TABSTOP)
+#define PUSH (BS_PUSHBUTTON | WS_TABSTOP)
+#define DEFPUSH (BS_DEFPUSHBUTTON | WS_TABSTOP)
+#define GROUP (BS_GROUPBOX | WS_GROUP)
+#define EDIT (ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
+#define DROPLIST (CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+
+#define DIALOG_STYLE (WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU)
+#define HIDDEN_DIALOG_STYLE (WS_POPUP | WS_CAPTION | WS_SYSMENU)
+#define ABOUT_STYLE (WS_POPUP | WS_VISIBLE | WS_CAPTION)
+static_assert(DIALOG_STYLE == 0x90C80000 && HIDDEN_DIALOG_STYLE == 0x80C80000 &&
+              ABOUT_STYLE == 0x90C00000);
+
+const DialogItemTemplate SetAttrItems[] = {
+    {"static", "", 520, 5, 7, 180, 12, NAME_LABEL},
+    {"static", "", 521, 5, 20, 180, 12, NAME_LABEL},
+    {"button", "File Attributes", -1, 15, 30, 160, 45, GROUP},
+    {"button", "Archive Flag", 544, 25, 43, 70, 12, CHECK},
+    {"button", "Read Only Flag", 543, 25, 60, 70, 12, CHECK},
+    {"button", "Hidden Flag", 541, 115, 43, 58, 12, CHECK},
+    {"button", "System Flag", 542, 115, 60, 58, 12, CHECK},
+    {"button", "OK", IDOK, 45, 80, 40, 12, DEFPUSH},
+    {"button", "CANCEL", IDCANCEL, 110, 80, 40, 12, PUSH},
+};
+const DialogTemplate SetAttr = {DIALOG_STYLE, 10,       27,           190,
+                                100,          "Tavlix", SetAttrItems, std::size(SetAttrItems)};
+
+const DialogItemTemplate FileInfoItems[] = {
+    {"static", "Name:", -1, 5, 10, 30, 12, LABEL},
+    {"static", "", 560, 40, 10, 125, 12, NAME_LABEL},
+    {"static", "Type:", -1, 5, 24, 30, 12, LABEL},
+    {"static", "", 561, 40, 24, 125, 12, LABEL},
+    {"static", "Size:", -1, 5, 38, 30, 12, LABEL},
+    {"static", "", 562, 40, 38, 125, 12, LABEL},
+    {"static", "Date:", -1, 5, 52, 30, 12, LABEL},
+    {"static", "", 563, 40, 52, 125, 12, LABEL},
+    {"static", "Time:", -1, 5, 66, 30, 12, LABEL},
+    {"static", "", 564, 40, 66, 125, 12, LABEL},
+    {"static", "Flags:", -1, 5, 80, 30, 12, LABEL},
+    {"static", "", 565, 40, 80, 125, 12, LABEL},
+    {"button", "OK", IDOK, 65, 104, 40, 12, DEFPUSH},
+};
+const DialogTemplate FileInfo = {HIDDEN_DIALOG_STYLE,     10, 25, 170, 124, "Tavlix", FileInfoItems,
+                                 std::size(FileInfoItems)};
+
+// The radio pair is not automatic: the dialog procedure checks the one chosen. Both radio
+// buttons and both combo boxes are tab stops, so that every control is reached from the keyboard.
+const DialogItemTemplate ConfigItems[] = {
+    {"button", "&Include", -1, 5, 5, 65, 40, GROUP},
+    {"button", "Hidden Files", 500, 10, 15, 55, 12, CHECK},
+    {"button", "System Files", 501, 10, 27, 55, 12, CHECK},
+    {"button", "&Sort Directories", -1, 5, 45, 65, 45, GROUP},
+    {"button", "Before Files", 502, 10, 60, 50, 12, BS_RADIOBUTTON | WS_TABSTOP},
+    {"button", "After Files", 503, 10, 72, 50, 12, BS_RADIOBUTTON | WS_TABSTOP},
+    {"static", "Default Editor", -1, 5, 95, 60, 12, LABEL},
+    {"edit", "", 504, 5, 105, 185, 12, EDIT},
+    {"button", "&Confirmation", -1, 75, 5, 115, 40, GROUP},
+    {"button", "Confirm on file delete", 508, 80, 15, 100, 12, CHECK},
+    {"button", "Confirm on directory delete", 509, 80, 27, 100, 12, CHECK},
+    {"button", "&Buttons", -1, 75, 45, 115, 55, GROUP},
+    {"static", "Num of Buttons", -1, 80, 57, 50, 12, LABEL},
+    {"edit", "", 505, 140, 55, 15, 12, EDIT},
+    {"static", "Button Number", -1, 80, 72, 50, 12, LABEL},
+    {"combobox", "", 506, 135, 70, 50, 70, DROPLIST},
+    {"static", "Function", -1, 80, 87, 40, 12, LABEL},
+    {"combobox", "", 507, 135, 85, 50, 70, DROPLIST},
+    {"button", "OK", IDOK, 40, 130, 40, 12, DEFPUSH | WS_GROUP},
+    {"button", "CANCEL", IDCANCEL, 100, 130, 40, 12, PUSH},
+};
+const DialogTemplate Config = {DIALOG_STYLE, 10,       27,          195,
+                               150,          "Tavlix", ConfigItems, std::size(ConfigItems)};
+
+#define CENTRED (SS_CENTER | SS_NOPREFIX | WS_GROUP)
+const DialogItemTemplate AboutItems[] = {
+    {"static", "Tavlix", -1, 10, 10, 20, 20, SS_ICON},
+    {"static", "Tavlix 1.1", -1, 40, 10, 70, 12, CENTRED},
+    {"static", "A browser for files", -1, 20, 20, 110, 12, CENTRED},
+    {"static", "on DOS-style drives.", -1, 20, 30, 110, 12, CENTRED},
+    {"static", "Settings: TAVLIX.INI", -1, 20, 40, 110, 12, CENTRED},
+    {"static", "in the Windows folder.", -1, 20, 50, 110, 12, CENTRED},
+    {"button", "OK", IDOK, 55, 65, 40, 12, DEFPUSH},
+};
+const DialogTemplate About = {ABOUT_STYLE,          10, 27, 150, 80, "About Tavlix", AboutItems,
+                              std::size(AboutItems)};
+
 } // namespace
 
 void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterMenu("Tavlix", Menu, std::size(Menu));
     RegisterAccelerators("Tavlix", Accelerators, std::size(Accelerators));
+    RegisterDialog("SetAttr", &SetAttr);
+    RegisterDialog("FileInfo", &FileInfo);
+    RegisterDialog("Config", &Config);
+    RegisterDialog("About", &About);
 }

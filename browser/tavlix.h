@@ -244,3 +244,10 @@ void AttributeCommand(HWND window);             // 107
 void InfoCommand(HWND window);                  // 108
 void ConfigureCommand(HWND window);             // 114
 void AboutCommand(HWND window);                 // 120
+
+// fileinfo.cpp: the texts of the information dialog, each into a buffer of TEXT_SIZE
+void FormatTypeText(const char* path, WORD attrib, char* out); // "Drive", "Directory", ...
+void FormatSizeText(DWORD size, char* out);                    // "1,234,567 Bytes"
+void FormatDateText(WORD date, char* out);                     // "March 12,1993"
+void FormatTimeText(WORD time, char* out);                     // "1 : 07  PM"
+void FormatFlagsText(WORD attrib, char* out);                  // "Archive, Read Only"

@@ -1,0 +1,97 @@
+// tavlix: the attribute dialog. It shows the selection's path with one check box for each of the
+// four DOS attributes a user may change (archive, read-only, hidden, system), set from the
+// entry's attributes as read; OK writes them back and the command refreshes the columns, Cancel,
+// Escape and Close change nothing. Every other bit (the directory bit among them) is written
+// back exactly as it was read.
+//
+// A failed read is shown at once and OK then writes nothing; a failed write is shown after the
+// dialog has closed, before the refresh.
+#include "tavlix.h"
+
+#include <cstring>
+
+namespace {
+
+// The attribute word read for the selection when the dialog opened; OK writes it back with the
+// four boxes applied.
+WORD AttribWord = 0;
+
+// Whether AttribWord holds the selection's word: a dialog whose read failed writes nothing.
+bool AttribRead = false;
+
+// The code of the last write (0 when it succeeded), shown by the command after the dialog.
+WORD WriteError = 0;
+
+struct FLAGBOX {
+    int Id;
+    WORD Bit;
+};
+const FLAGBOX FlagBoxes[4] = {
+    {541, DOS_ATTR_HIDDEN},
+    {542, DOS_ATTR_SYSTEM},
+    {543, DOS_ATTR_READONLY},
+    {544, DOS_ATTR_ARCHIVE},
+};
+
+BOOL OnInitDialog(HWND dialog) {
+    const BROWSERSTATE& s = BrowserState;
+    char heading[TEXT_SIZE] = "Set file attributes for ";
+    std::strcat(heading, s.SelIsDir == 1 ? "Directory:" : "File:");
+    SetDlgItemText(dialog, 521, s.SelPath);
+    SetDlgItemText(dialog, 520, heading);
+    WriteError = 0;
+    uint16_t attrib = 0;
+    int code = DosGetAttr(s.SelPath, &attrib);
+    AttribRead = code == 0;
+    if (!AttribRead) {
+        ReportDosError(dialog, static_cast<WORD>(code), s.SelPath);
+        return FALSE;
+    }
+    AttribWord = attrib;
+    for (const FLAGBOX& box : FlagBoxes)
+        CheckDlgButton(dialog, box.Id, (AttribWord & box.Bit) ? 1 : 0);
+    return TRUE;
+}
+
+void OnOk(HWND dialog) {
+    if (!AttribRead) {
+        EndDialog(dialog, 0);
+        return;
+    }
+    for (const FLAGBOX& box : FlagBoxes) {
+        if (IsDlgButtonChecked(dialog, box.Id) == 1)
+            AttribWord |= box.Bit;
+        else
+            AttribWord &= static_cast<WORD>(~box.Bit);
+    }
+    WriteError = static_cast<WORD>(DosSetAttr(BrowserState.SelPath, AttribWord));
+    EndDialog(dialog, 1);
+}
+
+} // namespace
+
+BOOL SETATTRDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            OnOk(dialog);
+            return TRUE;
+        }
+        if (wParam == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
+    }
+    return FALSE;
+}
+
+void AttributeCommand(HWND window) {
+    BROWSERSTATE& s = BrowserState;
+    int result = DialogBox(s.Instance, "SetAttr", window, s.DialogProcs[DLG_SETATTR]);
+    if (result <= 0) return;
+    if (WriteError != 0) ReportDosError(window, WriteError, s.SelPath);
+    RefreshAll(window);
+}
