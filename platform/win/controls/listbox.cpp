@@ -3,8 +3,10 @@
 // border (WS_BORDER) and the vertical scroll bar (WS_VSCROLL) are the window's non-client area,
 // laid out by the core from the style as it is now, so a style changed at run time shows at once;
 // the bar is the standard scroll bar of scrollbar.cpp, kept in step with the rows on view (shown
-// disabled while everything fits) and answered through WM_VSCROLL. Notifications (LBS_NOTIFY) go
-// to the parent as WM_COMMAND; WM_SETREDRAW FALSE stops repainting while a program fills the list.
+// disabled while everything fits) and answered through WM_VSCROLL. Unless LBS_NOINTEGRALHEIGHT
+// says otherwise, the list shrinks itself to whole rows whenever it is sized. Notifications
+// (LBS_NOTIFY) go to the parent as WM_COMMAND; WM_SETREDRAW FALSE stops repainting while a program
+// fills the list.
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
@@ -49,6 +51,19 @@ struct ListBox {
         int height = std::max(0, int(l.rows.bottom - l.rows.top));
         l.pageRows = std::max(1, height / rowHeight);
         return l;
+    }
+    // Without LBS_NOINTEGRALHEIGHT the list is as tall as a whole number of rows, as on the
+    // platform: a height between two rows is cut down to the last whole one (never below one).
+    void fitWholeRows() {
+        if (Style(hwnd) & LBS_NOINTEGRALHEIGHT) return;
+        RECT client, outer;
+        GetClientRect(hwnd, &client);
+        GetWindowRect(hwnd, &outer);
+        int height = client.bottom - client.top;
+        int cut = height % rowHeight;
+        if (height <= rowHeight || cut == 0) return;
+        SetWindowPos(hwnd, 0, 0, 0, outer.right - outer.left, outer.bottom - outer.top - cut,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     int maxTop(const Layout& l) const { return std::max(0, items.size() - l.pageRows); }
     void syncBar() {
@@ -321,6 +336,7 @@ struct ListBox {
     LRESULT OnSetFont(WPARAM f, LPARAM redrawNow) {
         font = HFONT(f);
         measure();
+        fitWholeRows();
         if (redrawNow) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     }
@@ -347,6 +363,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
+        b->fitWholeRows();
         b->setTop(b->top);
         b->repaint();
         return 0;

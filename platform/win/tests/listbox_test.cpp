@@ -185,6 +185,39 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
     }
 }
 
+TEST_F(ListBoxTest, WithoutNoIntegralHeightTheListShrinksToWholeRows) {
+    int row = RowHeight();
+    auto heights = [](HWND h) {
+        RECT outer, client;
+        GetWindowRect(h, &outer);
+        GetClientRect(h, &client);
+        return std::pair<int, int>(outer.bottom - outer.top, client.bottom);
+    };
+    // Created between rows: cut down to five whole rows inside its border.
+    list = Make("listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 10, 10, 150, 5 * row + 9, kId);
+    Fill(20);
+    EXPECT_EQ(heights(list), std::make_pair(5 * row + 2, 5 * row));
+    // Resized: the same rule, and the strip it gave up shows the parent again.
+    MoveWindow(list, 10, 10, 150, 8 * row + row - 1, TRUE);
+    EXPECT_EQ(heights(list), std::make_pair(8 * row + 2, 8 * row));
+    Snapshot s = Snap(list);
+    EXPECT_EQ(s.at(20, 8 * row + 3), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(s.at(20, 8 * row + row - 3), GetSysColor(COLOR_BTNFACE));
+    // Whole pages scroll whole rows: the last item sits on the bottom edge.
+    SetFocus(list);
+    Key(VK_END);
+    EXPECT_EQ(Top(), 20 - 8);
+    // Lower than one row: left as it is.
+    MoveWindow(list, 10, 10, 150, row - 2, TRUE);
+    EXPECT_EQ(heights(list).first, row - 2);
+    // With LBS_NOINTEGRALHEIGHT the height is the one asked for.
+    HWND free =
+        Make("listbox", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 200, 10, 100, 5 * row + 9, 22);
+    EXPECT_EQ(heights(free).first, 5 * row + 9);
+    MoveWindow(free, 200, 10, 100, 3 * row + 5, TRUE);
+    EXPECT_EQ(heights(free).first, 3 * row + 5);
+}
+
 TEST_F(ListBoxTest, FindStringExactMatchesWholeItemsWithoutCaseAndSelectsNothing) {
     MakeList(0);
     for (const char* t : {"readme.txt", "[dos]", "README", "readme", "report.doc"})
