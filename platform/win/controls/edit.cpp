@@ -76,6 +76,8 @@ struct Edit {
         return chrome::TextWidth(m.hdc(), trial.text()) <= area.right - area.left - 1;
     }
     void repaint() const { InvalidateRect(hwnd, nullptr, FALSE); }
+    // ES_UPPERCASE as the style says now, for every text that comes in (typed, pasted or set).
+    void followStyle() { model.setUppercase((Style(hwnd) & ES_UPPERCASE) != 0); }
     void changed() {
         std::string shown = model.text();
         DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
@@ -86,6 +88,7 @@ struct Edit {
     }
     // An edit by the user or a program; refused (with a beep) when it would not fit.
     bool replace(std::string_view text) {
+        followStyle();
         EditModel trial = model;
         if (!trial.replaceSelection(text) || !fits(trial)) {
             MessageBeep(0);
@@ -128,14 +131,14 @@ struct Edit {
     // --- messages -----------------------------------------------------------------------------
 
     LRESULT OnCreate(const CREATESTRUCT* cs) {
-        model.setUppercase((Style(hwnd) & ES_UPPERCASE) != 0);
+        followStyle();
         model.setText(cs && cs->lpszName ? cs->lpszName : "");
         std::string shown = model.text();
         DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         return 0;
     }
     LRESULT OnSetText(LPCSTR text) {
-        model.setUppercase((Style(hwnd) & ES_UPPERCASE) != 0);
+        followStyle();
         model.setText(text ? text : "");
         scrollX = 0;
         changed();
@@ -163,7 +166,6 @@ struct Edit {
         return 0;
     }
     LRESULT OnReplaceSel(LPCSTR text) {
-        model.setUppercase((Style(hwnd) & ES_UPPERCASE) != 0);
         replace(text ? text : "");
         return 0;
     }
@@ -172,7 +174,6 @@ struct Edit {
         // Control characters are keys handled at WM_KEYDOWN (Backspace, Ctrl+C...).
         if (c < 0x20 || c == 0x7F) return 0;
         char one[2] = {char(c), 0};
-        model.setUppercase((Style(hwnd) & ES_UPPERCASE) != 0);
         replace(one);
         return 0;
     }

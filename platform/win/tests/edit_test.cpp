@@ -3,6 +3,8 @@
 #include "controls_fixture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,15 +53,35 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifies) {
     EXPECT_EQ(CountCode(kId, EN_KILLFOCUS), 1);
 }
 
-TEST_F(EditTest, UppercaseAppliesToTypedAndSetText) {
+TEST_F(EditTest, UppercaseAppliesToEveryTextPutIn) {
     MakeEdit(ES_UPPERCASE | ES_AUTOHSCROLL, "c:\\dos");
     EXPECT_EQ(Text(), "C:\\DOS");
     SetWindowText(edit, "a:\\games\\x.txt");
     EXPECT_EQ(Text(), "A:\\GAMES\\X.TXT");
+    SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("d:\\work"));
+    EXPECT_EQ(Text(), "D:\\WORK");
     SetFocus(edit);
     Key(VK_END);
     Type("ab");
-    EXPECT_EQ(Text(), "A:\\GAMES\\X.TXTAB");
+    EXPECT_EQ(Text(), "D:\\WORKAB");
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\\x"));
+    EXPECT_EQ(Text(), "D:\\WORKAB\\X");
+    // A paste: the clipboard keeps its lower case, the box shows upper case.
+    HWND plain = Make("edit", "readme.txt", WS_BORDER | ES_AUTOHSCROLL, 10, 60, 200, 24, 12);
+    SendMessage(plain, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    SendMessage(plain, WM_COPY, 0, 0);
+    SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "README.TXT");
+    SendMessage(plain, WM_PASTE, 0, 0);
+    EXPECT_EQ(SendMessage(plain, WM_GETTEXTLENGTH, 0, 0), 10);
+    char back[32] = {};
+    GetWindowText(plain, back, sizeof back);
+    EXPECT_STREQ(back, "readme.txt");
+    // The style as it is now counts.
+    SetWindowLong(edit, GWL_STYLE, GetWindowLong(edit, GWL_STYLE) & ~ES_UPPERCASE);
+    SetWindowText(edit, "c:\\Mixed");
+    EXPECT_EQ(Text(), "c:\\Mixed");
 }
 
 TEST_F(EditTest, LimitStopsTypingAndReplacing) {
@@ -143,11 +165,53 @@ TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheWidth) {
 TEST_F(EditTest, AutoScrollKeepsTheCaretOnView) {
     MakeEdit(ES_AUTOHSCROLL);
     SetFocus(edit);
-    Type(std::string(100, 'x') + "END");
-    EXPECT_EQ(Text().size(), 103u);
-    // The end of the text is drawn: text pixels near the right edge.
-    RECT right{100, 0, 196, RowHeight() + 6};
-    EXPECT_GT(Snap(edit).count(right, GetSysColor(COLOR_WINDOWTEXT)), 10);
+    // Heavy letters first, then a long run of dots: which of them shows on the left tells how
+    // far the text is scrolled.
+    std::string text = "WWWWWWWW" + std::string(100, '.') + "END";
+    Type(text);
+    EXPECT_EQ(Text(), text);
+    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    RECT left{2, 0, 60, RowHeight() + 6}, right{100, 0, 196, RowHeight() + 6};
+    auto inkLeft = [&] { return Snap(edit).count(left, ink); };
+    // The end of the text is drawn: the caret after "END" near the right edge, no W on the left.
+    EXPECT_GT(Snap(edit).count(right, ink), 10);
+    int scrolled = inkLeft();
+    Key(VK_HOME);
+    int home = inkLeft();
+    EXPECT_GT(home, 3 * scrolled); // the W's are back
+    Key(VK_END);
+    EXPECT_EQ(inkLeft(), scrolled);
+    // A text set by the program shows from its start, caret at the start.
+    SetWindowText(edit, text.c_str());
+    EXPECT_EQ(inkLeft(), home);
+    EXPECT_EQ(Sel(), std::make_pair(0, 0));
+    // Typing at the end of a long text that was set keeps the caret on view again.
+    Key(VK_END);
+    Type("Z");
+    EXPECT_LT(3 * inkLeft(), home);
+}
+
+TEST_F(EditTest, FocusNotificationsComeBeforeTheClickThatMovesTheFocus) {
+    MakeEdit(ES_AUTOHSCROLL, "d:\\");
+    HWND list = Make("listbox", "", WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 10, 60, 150,
+                     5 * RowHeight() + 2, 30);
+    for (const char* t : {"[dos]", "[work]", "readme.txt"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    Click(edit, 20, 5);
+    EXPECT_EQ(GetFocus(), edit);
+    AfterClick();
+    ParentLog().clear();
+    Click(list, 20, RowHeight() + RowHeight() / 2);
+    EXPECT_EQ(GetFocus(), list);
+    std::vector<std::pair<WPARAM, WORD>> order;
+    for (const Received& r : ParentLog())
+        if (r.message == WM_COMMAND) order.push_back({r.wParam, HIWORD(r.lParam)});
+    EXPECT_EQ(order, (std::vector<std::pair<WPARAM, WORD>>{
+                         {kId, EN_KILLFOCUS}, {30, LBN_SETFOCUS}, {30, LBN_SELCHANGE}}));
+    ParentLog().clear();
+    Click(edit, 20, 5);
+    EXPECT_EQ(CountCode(kId, EN_SETFOCUS), 1);
+    EXPECT_EQ(CountCode(30, LBN_KILLFOCUS), 1);
 }
 
 TEST_F(EditTest, DialogCodeAndDisabledInput) {
