@@ -139,6 +139,54 @@ const DialogTemplate About = {ABOUT_STYLE,          10, 27, 150, 80, "About Tavl
 
 } // namespace
 
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// String table: the texts of DOS error codes, under 200 + code
+// ---------------------------------------------------------------------------------------------
+
+const StringTemplate DosErrorTexts[] = {
+    {200, "No room on disk for %s"},
+    {201, "Program Error! Ilegal call to DOS"},
+    {202, "File %s not found"},
+    {203, "Path %s not found"},
+    {204, "Too many open files"},
+    {205, "Access denied to %s"},
+    {206, "Program Error! File handle Invalid"},
+    {207, "Memory Corrupted. Exit Immediately"},
+    {208, "Not enough memory"},
+    {209, "System Error! Memory block Invalid"},
+    {210, "Bad Environment block"},
+    {211, "Program Error. Data format Invalid on call"},
+    {212, "File Access Invalid"},
+    {213, "Data Invalid"},
+    {215, "Not a proper Disk"},
+    {216, "Can't remove current directory"},
+    {217, "Not same device"},
+    {218, "No more files"},
+    {219, "Disk Write Protected"},
+    {220, "Unknown unit"},
+    {221, "Drive not ready"},
+    {222, "Unknown command"},
+    {223, "CRC Data Error"},
+    {224, "Bad request structure"},
+    {225, "Disk Seek error"},
+    {226, "Unknown media type"},
+    {227, "Disk sector not found"},
+    {228, "Printer out of paper"},
+    {229, "File Write fault"},
+    {230, "File Read fault"},
+    {231, "General failure"},
+    {232, "Disk or File sharing violation"},
+    {233, "Disk or File lock violation"},
+    {234, "Floppy disk changed Illegaly"},
+    {235, "Out of File Control Blocks"},
+    {280, "File already exists"},
+    {282, "Cannot make directory"},
+};
+
+} // namespace
+
 void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterMenu("Tavlix", Menu, std::size(Menu));
     RegisterAccelerators("Tavlix", Accelerators, std::size(Accelerators));
@@ -146,4 +194,5 @@ void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterDialog("FileInfo", &FileInfo);
     RegisterDialog("Config", &Config);
     RegisterDialog("About", &About);
+    RegisterStrings(DosErrorTexts, std::size(DosErrorTexts));
 }

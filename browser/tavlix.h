@@ -137,6 +137,11 @@ struct BROWSERSTATE {
     LPCSTR OpName;            // "Copy", "Move" or "Rename"
     WORD IncSubdirs;          // 1: include subdirectories
 
+    // A long file operation (filecopy.cpp: BusyTick)
+    DWORD BusySince;    // GetTickCount when the running operation began; 0 when none runs
+    DWORD BusyPainted;  // when the windows were last painted during it
+    HCURSOR BusyCursor; // the cursor the wait cursor replaced; 0 while it is not shown
+
     SETTINGS Settings;
 };
 
@@ -223,6 +228,14 @@ struct ENTRYINFO {
 DWORD DiskFreeBytes(int drive);
 int GetEntryInfo(char* path, ENTRYINFO* info);
 int CopyOneFile(HWND owner, const char* destination, const char* source);
+extern const char SameNameText[]; // "Source and Destination names cannot be the same"
+// Appends text to the path in buffer (PATH_SIZE bytes); 0 when it would not fit, the buffer
+// then holding as much as fits.
+int AppendPath(char* buffer, const char* text);
+// Called often while a file operation runs: after half a second the wait cursor shows and the
+// windows are painted again now and then (input waits in the queue). BusyEnd ends it.
+void BusyTick();
+void BusyEnd();
 
 // tree.cpp
 int MakeDirectory(const char* path);

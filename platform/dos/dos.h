@@ -201,3 +201,26 @@ int DosHostPath(const char* path, char* out, size_t size);
 // The DOS path of a host path that lies on a mapped drive (the drive with the longest root that
 // holds it), with 8.3 names: 0, or 3 when it is on no drive or would not fit.
 int DosPathFromHost(const char* hostPath, char* out, size_t size);
+
+// ---------------------------------------------------------------------------------------------
+// Copying files: where a copy lands and how it is put in place
+// ---------------------------------------------------------------------------------------------
+
+// Free bytes of the host file system that holds path: the deepest directory on its way that
+// exists (path itself when it is a directory). One drive letter can span several host file
+// systems, so this, not the drive's root, tells whether a copy into path fits. At most
+// 0xFFFFFFFE. 15 for a drive that is not mapped, 21 when not even the root is there.
+int DosGetFolderFreeBytes(const char* path, uint32_t* bytes);
+
+// 1 when both paths name existing entries that are the same host file (device and inode, links
+// followed): another letter case, an alias or another drive letter over the same folder. Else 0.
+int DosSameFile(const char* a, const char* b);
+
+// Puts the file from in the place of to in one step: an existing file to is replaced, never a
+// directory or a read-only file (5); both on one drive letter (17), the parent of to must exist
+// (3). A replaced file keeps its host name.
+int DosReplaceFile(const char* from, const char* to);
+
+// Gives to the host read and execute permission bits of from (a copied script stays
+// executable); the write bits of to, and so its read-only attribute, stay as they are.
+int DosCopyHostMode(const char* from, const char* to);

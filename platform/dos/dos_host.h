@@ -81,4 +81,10 @@ void DosDateTime(time_t t, uint16_t* date, uint16_t* time);
 // product of the three never passes 0xFFFF0000.
 DosFreeSpace FreeSpaceFromBytes(uint64_t freeBytes, uint64_t totalBytes);
 
+// Free bytes for ordinary users of the host file system that holds the folder dir: 0 or an
+// errno value. Tests put another answer in place with SetHostFreeBytes (nullptr: the host's).
+int HostFreeBytes(const char* dir, uint64_t* bytes);
+using FreeBytesFn = int (*)(const char* dir, uint64_t* bytes);
+void SetHostFreeBytes(FreeBytesFn fn);
+
 } // namespace doshost

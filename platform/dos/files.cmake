@@ -11,6 +11,7 @@ suite_gtest(dos_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/names_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/host_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/copy_services_test.cpp
     LIBS dos)
 
 suite_fuzz(dos_path_fuzz

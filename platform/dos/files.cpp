@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -366,6 +367,9 @@ void Start() {
     g.folders.clear();
     g.lastError = 0;
     g.started = true;
+    // A write past the process's file-size limit is a failed write (a short count, as a full
+    // disk gives), never the end of the program.
+    signal(SIGXFSZ, SIG_IGN);
     ReadDriveTable();
 
     g.current = -1;
@@ -1107,6 +1111,74 @@ int DosGetFreeSpace(int drive, DosFreeSpace* out) {
     uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
     *out =
         doshost::FreeSpaceFromBytes(uint64_t(vfs.f_bavail) * unit, uint64_t(vfs.f_blocks) * unit);
+    return 0;
+}
+
+int DosGetFolderFreeBytes(const char* path, uint32_t* bytes) {
+    EnsureStarted();
+    int drive;
+    std::vector<std::string> comps;
+    if (int code = dosfiles::ParseDosPath(path, &drive, &comps)) return Done(code);
+    // The deepest directory on the way that exists: the one a new entry there would land in.
+    for (;;) {
+        Resolved r;
+        if (ResolveParsed(drive, comps, &r) == 0 && r.exists) {
+            struct stat st;
+            if (stat(r.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                uint64_t free = 0;
+                if (int err = doshost::HostFreeBytes(r.host.c_str(), &free))
+                    return Done(doshost::DosCodeFromErrno(err));
+                *bytes = uint32_t(std::min<uint64_t>(free, 0xFFFFFFFEu));
+                return 0;
+            }
+        }
+        if (comps.empty()) return Done(DOS_ERR_NOT_READY);
+        comps.pop_back();
+    }
+}
+
+int DosSameFile(const char* a, const char* b) {
+    Resolved ra, rb;
+    if (Resolve(a, Last::MustExist, &ra) != 0 || Resolve(b, Last::MustExist, &rb) != 0) return 0;
+    struct stat sa, sb;
+    if (stat(ra.host.c_str(), &sa) != 0 || stat(rb.host.c_str(), &sb) != 0) return 0;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int DosReplaceFile(const char* from, const char* to) {
+    Resolved src, dst;
+    if (int code = Resolve(from, Last::MustExist, &src)) return Done(code);
+    if (int code = Resolve(to, Last::MayBeNew, &dst))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (dst.drive != src.drive) return Done(DOS_ERR_NOT_SAME_DEVICE);
+    if (src.isRoot || dst.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
+    doshost::HostEntry e;
+    if (int code = StatResolved(src, &e)) return Done(code);
+    if (e.isDir) return Done(DOS_ERR_ACCESS_DENIED);
+    if (dst.exists) {
+        doshost::HostEntry old;
+        if (int code = StatResolved(dst, &old)) return Done(code);
+        if (old.isDir || (old.attrib & DOS_ATTR_READONLY)) return Done(DOS_ERR_ACCESS_DENIED);
+    } else if (int code = PrepareNewName(dst)) {
+        return Done(code);
+    }
+    if (rename(src.host.c_str(), dst.host.c_str()) != 0)
+        return Done(doshost::DosCodeFromErrno(errno));
+    OwnRemoved(src.parent, src.parentHost, BaseName(src.host));
+    if (!dst.exists) OwnAdded(dst.parent, dst.parentHost, BaseName(dst.host), dst.name, DT_REG);
+    return 0;
+}
+
+int DosCopyHostMode(const char* from, const char* to) {
+    Resolved src, dst;
+    if (int code = Resolve(from, Last::MustExist, &src)) return Done(code);
+    if (int code = Resolve(to, Last::MustExist, &dst)) return Done(code);
+    struct stat ss, ds;
+    if (stat(src.host.c_str(), &ss) != 0 || stat(dst.host.c_str(), &ds) != 0)
+        return Done(doshost::DosCodeFromErrno(errno));
+    mode_t keep = ds.st_mode & 0222;
+    mode_t take = ss.st_mode & 0555;
+    if (chmod(dst.host.c_str(), keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
     return 0;
 }
 

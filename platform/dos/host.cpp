@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -257,6 +258,23 @@ DosFreeSpace FreeSpaceFromBytes(uint64_t freeBytes, uint64_t totalBytes) {
     out.FreeClusters = uint16_t(freeClusters > 0xFFFF ? 0xFFFF : freeClusters);
     out.TotalClusters = uint16_t(totalClusters > 0xFFFF ? 0xFFFF : totalClusters);
     return out;
+}
+
+namespace {
+FreeBytesFn g_freeBytes = nullptr;
+} // namespace
+
+int HostFreeBytes(const char* dir, uint64_t* bytes) {
+    if (g_freeBytes) return g_freeBytes(dir, bytes);
+    struct statvfs vfs;
+    if (statvfs(dir, &vfs) != 0) return errno;
+    uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    *bytes = uint64_t(vfs.f_bavail) * unit;
+    return 0;
+}
+
+void SetHostFreeBytes(FreeBytesFn fn) {
+    g_freeBytes = fn;
 }
 
 } // namespace doshost

@@ -24,5 +24,8 @@ void ClickDialogButton(HWND button);
 #include <vector>
 std::vector<std::string> WrapMessageText(HDC dc, const std::string& text, int width);
 
+// The text of the message box box; false when box is no message box.
+bool MessageBoxTextOf(HWND box, std::string* text);
+
 // The window class of dialogs.
 #define DIALOG_CLASS "#32770"

@@ -14,6 +14,16 @@
 // allocation of a process, so tests of the built programs can inject it.
 void FailNextAllocations(int count, DWORD largerThan = 0);
 
+// Makes `count` GlobalLock calls on a discardable block that is not locked find it discarded,
+// after `after` such locks have passed, as the system may discard such a block whenever it is
+// unlocked: the lock answers NULL, GlobalSize 0, and the block's contents are gone until
+// GlobalReAlloc gives it memory again. Answers how many discards of the previous call were
+// left unused; count 0 ends it.
+int DiscardNextLocks(int count, int after = 0);
+// Makes the next `count` GlobalReAlloc calls that would give a discarded block memory again
+// fail (the block stays discarded).
+void FailNextReAllocations(int count);
+
 // The number of global memory blocks that are allocated now (tests check that a program frees
 // what it allocated).
 int GlobalBlockCount();

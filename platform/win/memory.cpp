@@ -16,6 +16,8 @@ struct Block {
     DWORD size = 0;
     UINT flags = 0;
     int locks = 0;
+    bool discarded = false; // its memory is gone; GlobalReAlloc brings it back
+    bool regained = false;  // given memory again and not locked since: not discarded at once
 };
 
 struct Heap {
@@ -24,6 +26,9 @@ struct Heap {
     bool envRead = false;
     int failCount = 0;
     DWORD failLargerThan = 0;
+    int discardAfter = 0; // locks of discardable blocks that pass before the discards start
+    int discardLocks = 0; // locks still to find their discardable block discarded
+    int failRegains = 0;  // re-allocations of discarded blocks still to fail
 };
 
 Heap& TheHeap() {
@@ -69,6 +74,18 @@ HGLOBAL NewHandle() {
 
 } // namespace
 
+int DiscardNextLocks(int count, int after) {
+    Heap& heap = TheHeap();
+    int left = heap.discardLocks;
+    heap.discardLocks = count;
+    heap.discardAfter = after;
+    return left;
+}
+
+void FailNextReAllocations(int count) {
+    TheHeap().failRegains = count;
+}
+
 void FailNextAllocations(int count, DWORD largerThan) {
     Heap& heap = TheHeap();
     heap.envRead = true;
@@ -105,6 +122,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     }
     // A locked block may move only when the caller allows it, as the platform has it.
     if (block->locks > 0 && !(flags & GMEM_MOVEABLE) && bytes > block->size) return 0;
+    if (block->discarded && TheHeap().failRegains > 0) {
+        --TheHeap().failRegains;
+        return 0;
+    }
     if (bytes > block->size && InjectedFailure(bytes)) return 0;
     if (block->locks > 0 && bytes <= block->size) {
         block->size = bytes; // shrunk in place: the locked address stays valid
@@ -113,6 +134,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     void* data = std::realloc(block->data, bytes ? bytes : 1);
     if (!data) return 0; // the old block stays as it was
     block->data = static_cast<unsigned char*>(data);
+    block->regained = block->discarded;
+    block->discarded = false;
     if ((flags & GMEM_ZEROINIT) && bytes > block->size)
         std::memset(block->data + block->size, 0, bytes - block->size);
     block->size = bytes;
@@ -122,6 +145,19 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
 LPVOID GlobalLock(HGLOBAL mem) {
     Block* block = Find(mem);
     if (!block) return nullptr;
+    Heap& heap = TheHeap();
+    bool regained = block->regained;
+    block->regained = false;
+    if (!block->discarded && !regained && heap.discardLocks > 0 &&
+        (block->flags & GMEM_DISCARDABLE) && block->locks == 0 && heap.discardAfter-- <= 0) {
+        heap.discardAfter = 0;
+        --heap.discardLocks;
+        std::free(block->data);
+        block->data = nullptr;
+        block->size = 0;
+        block->discarded = true;
+    }
+    if (block->discarded) return nullptr;
     ++block->locks;
     return block->data;
 }

@@ -218,6 +218,13 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
+bool MessageBoxTextOf(HWND box, std::string* text) {
+    auto it = Boxes().find(box);
+    if (it == Boxes().end()) return false;
+    *text = it->second->text;
+    return true;
+}
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     BoxInfo info;
     info.text = text ? text : "";

@@ -2,6 +2,7 @@
 #include "testing.h"
 
 #include "core.h"
+#include "dialog.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -160,6 +161,11 @@ void PumpFor(int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     Pump();
+}
+
+std::string MessageBoxText(HWND hwnd) {
+    std::string text;
+    return MessageBoxTextOf(hwnd, &text) ? text : std::string();
 }
 
 COLORREF Pixel(HWND hwnd, int x, int y) {

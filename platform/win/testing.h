@@ -25,6 +25,8 @@
 
 #include "windows.h"
 
+#include <string>
+
 namespace wintest {
 
 void Start(); // a fresh layer: any previous state is shut down first
@@ -60,6 +62,10 @@ void FocusLost(HWND top);   // ... or away from it
 
 int Pump();           // dispatch until idle; answers the number of messages dispatched
 void PumpFor(int ms); // keep pumping for a while (timers)
+
+// The text a message box shows (its line breaks as given), or "" when hwnd is no message box.
+// The box paints exactly this text; its look is tested with the layer's message boxes.
+std::string MessageBoxText(HWND hwnd);
 
 COLORREF Pixel(HWND hwnd, int x, int y); // at a client point; CLR_INVALID outside the surface
 bool Screenshot(HWND hwnd, const char* pngPath); // of the top-level window of hwnd

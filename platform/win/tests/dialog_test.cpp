@@ -271,6 +271,7 @@ struct BoxScript {
     BoxAction action;
     bool sawIcon = false;
     int ticks = 0;
+    std::string text; // what the box said
 } g_box;
 
 LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -278,6 +279,7 @@ LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND box = GetActiveWindow();
     if (++g_box.ticks < 2 || !box || box == hwnd) return 0;
     KillTimer(hwnd, 1);
+    g_box.text = wintest::MessageBoxText(box);
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
     if (win::ReadSurface(box, &w, &h, &pixels))
@@ -296,7 +298,8 @@ LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class MessageBoxTest : public LayerTest {
 protected:
     int Ask(BoxAction action, UINT type) {
-        g_box = BoxScript{action};
+        g_box = BoxScript{};
+        g_box.action = action;
         WNDCLASS wc = {};
         wc.lpfnWndProc = HelperProc;
         wc.lpszClassName = "BoxHelper";
@@ -314,6 +317,8 @@ protected:
 TEST_F(MessageBoxTest, AnsweredYesAndNo) {
     EXPECT_EQ(Ask(BoxAction::PressY, MB_YESNO | MB_ICONEXCLAMATION), IDYES);
     EXPECT_TRUE(g_box.sawIcon);
+    EXPECT_EQ(g_box.text.substr(0, 17), "Delete the file?\n");
+    EXPECT_EQ(wintest::MessageBoxText(GetDesktopWindow()), "");
     EXPECT_EQ(Ask(BoxAction::ClickNo, MB_YESNO), IDNO);
     EXPECT_FALSE(g_box.sawIcon);
     EXPECT_EQ(Ask(BoxAction::PressEsc, MB_OK), IDOK); // Esc in a box with only OK

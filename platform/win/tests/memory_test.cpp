@@ -124,4 +124,50 @@ TEST(KernelStrings, CopyLengthAndCaselessCompare) {
     }
 }
 
+TEST(GlobalMemory, ADiscardedBlockComesBackThroughReAlloc) {
+    const UINT flags = GMEM_MOVEABLE | GMEM_DISCARDABLE;
+    HGLOBAL fixedOne = GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL block = GlobalAlloc(flags, 4096);
+    ASSERT_NE(block, 0);
+    DiscardNextLocks(1);
+    // A block that cannot be discarded is not counted.
+    ASSERT_NE(GlobalLock(fixedOne), nullptr);
+    GlobalUnlock(fixedOne);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_EQ(GlobalLock(block), nullptr); // it stays discarded until it is given memory again
+    ASSERT_EQ(GlobalReAlloc(block, 4096, flags), block);
+    auto* p = static_cast<unsigned char*>(GlobalLock(block));
+    ASSERT_NE(p, nullptr);
+    p[4095] = 1;
+    EXPECT_EQ(GlobalSize(block), 4096u);
+    // A locked block is never discarded.
+    DiscardNextLocks(1);
+    EXPECT_EQ(GlobalLock(block), p);
+    GlobalUnlock(block);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalLock(block), nullptr); // now the waiting discard takes it
+    // Getting it back can fail like any allocation, or by itself.
+    FailNextAllocations(1);
+    EXPECT_EQ(GlobalReAlloc(block, 4096, flags), 0);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    FailNextReAllocations(1);
+    EXPECT_EQ(GlobalReAlloc(block, 4096, flags), 0);
+    ASSERT_EQ(GlobalReAlloc(block, 4096, flags), block);
+    // Discards can wait for some locks to pass; the unused ones are told. The first lock of a
+    // block given memory again never finds it discarded.
+    EXPECT_EQ(DiscardNextLocks(2, 1), 0);
+    ASSERT_NE(GlobalLock(block), nullptr);
+    GlobalUnlock(block);
+    ASSERT_NE(GlobalLock(block), nullptr);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(DiscardNextLocks(0), 1);
+    ASSERT_EQ(GlobalReAlloc(block, 4096, flags), block);
+    ASSERT_NE(GlobalLock(block), nullptr);
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), 0);
+    EXPECT_EQ(GlobalFree(fixedOne), 0);
+}
+
 } // namespace

@@ -1,0 +1,273 @@
+// The lowest file routines: the free space of a drive, the directory entry of one path (with a
+// made-up entry for a drive root), and the copy of one file.
+//
+// A copy never damages what it replaces: the new file is written under a temporary name in the
+// destination's folder and put in place by one rename only after every byte has arrived and the
+// file is closed. Whatever fails before that removes the temporary file, so an old destination
+// file stays exactly as it was and the source is never touched. A read that ends before the
+// size found at the lookup (the source shrank) and a write that stores fewer bytes than it was
+// handed are failures, so a Move never deletes a source whose copy is incomplete.
+#include "tavlix.h"
+
+#include <cctype>
+#include <cstdio>
+
+#define TRANSFER_MAX 0xC000   // at most 48 KB move in one read and one write
+#define TRANSFER_FLAGS 0x0102 // GMEM_MOVEABLE | GMEM_DISCARDABLE
+#define LOOKUP_ATTRIBS 0x37   // everything but volume labels
+#define CODE_NO_ROOM 0        // the browser's own code: too little free space
+#define CODE_READ_FAULT 30    // a read that came back short
+#define CODE_NOT_A_DISK 15    // no free space to be had for the destination
+#define CODE_NO_MEMORY 8      // no transfer block
+#define BUSY_AFTER_MS 500     // an operation this long gets the wait cursor
+#define BUSY_PAINT_MS 100     // and its windows painted this often
+#define TEMP_TRIES 100        // temporary names tried before giving up
+
+const char SameNameText[] = "Source and Destination names cannot be the same";
+
+namespace {
+
+void FillEntry(const DosFindData& found, ENTRYINFO* info) {
+    info->Size = found.Size;
+    info->Date = found.Date;
+    info->Time = found.Time;
+    info->Attrib = found.Attrib;
+    lstrcpy(info->Name, found.Name);
+}
+
+// The part of path after its last backslash (all of it when there is none).
+const char* NameOf(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\') name = p + 1;
+    return name;
+}
+
+// Whether path names a directory that exists (a drive root included).
+int IsDirectory(const char* path) {
+    int n = lstrlen(path);
+    if (n == 3 && path[1] == ':' && path[2] == '\\')
+        return DosDriveType(toupper(path[0]) - 64) == 3;
+    uint16_t attrib = 0;
+    return DosGetAttr(path, &attrib) == 0 && (attrib & DOS_ATTR_DIRECTORY);
+}
+
+// Creates a new file of a temporary name in the folder of target; 0 or a DOS code. temp
+// receives its path.
+int CreateTemporary(const char* target, char* temp, uint16_t* handle) {
+    lstrcpy(temp, target);
+    char* cut = const_cast<char*>(NameOf(temp));
+    *cut = 0;
+    if (cut - temp > PATH_SIZE - 13) return DOS_ERR_PATH_NOT_FOUND;
+    static unsigned counter = 0;
+    int code = DOS_ERR_FILE_EXISTS;
+    for (int i = 0; i < TEMP_TRIES && code == DOS_ERR_FILE_EXISTS; ++i) {
+        std::snprintf(cut, 13, "~TVX%04X.TMP", (counter++ + unsigned(GetTickCount())) & 0xFFFF);
+        code = DosCreateNew(temp, 0, handle);
+    }
+    return code;
+}
+
+// What a create of target would answer, without creating it: 0 when a new file may stand
+// there, else the DOS code (5 for a directory or a read-only file, 3 without its folder).
+int CheckTarget(const char* target) {
+    int n = lstrlen(target);
+    if (n == 0 || target[n - 1] == '\\') return DOS_ERR_PATH_NOT_FOUND;
+    uint16_t attrib = 0;
+    int code = DosGetAttr(target, &attrib);
+    if (code == 0)
+        return (attrib & (DOS_ATTR_DIRECTORY | DOS_ATTR_READONLY)) ? DOS_ERR_ACCESS_DENIED : 0;
+    return code == DOS_ERR_FILE_NOT_FOUND ? 0 : code;
+}
+
+} // namespace
+
+int AppendPath(char* buffer, const char* text) {
+    int n = lstrlen(buffer);
+    for (; *text; ++text) {
+        if (n >= PATH_SIZE - 1) {
+            buffer[n] = 0;
+            return 0;
+        }
+        buffer[n++] = *text;
+    }
+    buffer[n] = 0;
+    return 1;
+}
+
+void BusyTick() {
+    DWORD now = GetTickCount();
+    if (BrowserState.BusySince == 0) {
+        BrowserState.BusySince = now ? now : 1;
+        BrowserState.BusyPainted = now;
+        return;
+    }
+    if (now - BrowserState.BusySince < BUSY_AFTER_MS) return;
+    if (!BrowserState.BusyCursor) BrowserState.BusyCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+    if (now - BrowserState.BusyPainted < BUSY_PAINT_MS) return;
+    BrowserState.BusyPainted = now;
+    // Paint what needs it and let the layer answer the window manager; input stays queued.
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+void BusyEnd() {
+    if (BrowserState.BusyCursor) SetCursor(BrowserState.BusyCursor);
+    BrowserState.BusyCursor = 0;
+    BrowserState.BusySince = 0;
+}
+
+DWORD DiskFreeBytes(int drive) {
+    DosFreeSpace space;
+    if (DosGetFreeSpace(drive, &space) != 0) return 0xFFFFFFFF;
+    return DWORD(space.BytesPerSector) * space.SectorsPerCluster * space.FreeClusters;
+}
+
+int GetEntryInfo(char* path, ENTRYINFO* info) {
+    DosFindData found = {};
+    if (lstrlen(path) == 3) {
+        char pattern[PATH_SIZE];
+        lstrcpy(pattern, path);
+        AppendPath(pattern, "*.*");
+        int code = DosFindFirst(pattern, DOS_ATTR_VOLUME, &found);
+        if (code == DOS_ERR_NO_MORE_FILES) {
+            lstrcpy(info->Name, "Drive A");
+            info->Name[6] = path[0];
+            info->Size = DiskFreeBytes(toupper(path[0]) - 64);
+            info->Date = 1;
+            info->Time = 0;
+            info->Attrib = DOS_ATTR_VOLUME;
+            return 0;
+        }
+        if (code != 0) return code;
+        FillEntry(found, info);
+        info->Attrib = DOS_ATTR_VOLUME;
+        DosFindClose(&found);
+        return 0;
+    }
+    int code = DosFindFirst(path, LOOKUP_ATTRIBS, &found);
+    if (code != 0) return code;
+    FillEntry(found, info);
+    DosFindClose(&found);
+    return 0;
+}
+
+int CopyOneFile(HWND owner, const char* destination, const char* source) {
+    ENTRYINFO entry;
+    char sourcePath[PATH_SIZE];
+    lstrcpy(sourcePath, "");
+    AppendPath(sourcePath, source);
+    if (int code = GetEntryInfo(sourcePath, &entry)) {
+        ReportDosError(owner, code, source);
+        return 0;
+    }
+
+    // Where the copy goes: into an existing directory under the source's name, else onto
+    // the destination's own name.
+    char target[PATH_SIZE];
+    lstrcpy(target, "");
+    if (!AppendPath(target, destination)) {
+        ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
+        return 0;
+    }
+    DWORD freeBytes = 0;
+    if (DosGetFolderFreeBytes(target, &freeBytes) != 0) {
+        ReportDosError(owner, CODE_NOT_A_DISK, "");
+        return 0;
+    }
+    if (freeBytes < entry.Size) {
+        ReportDosError(owner, CODE_NO_ROOM, "");
+        return 0;
+    }
+    if (IsDirectory(target)) {
+        int n = lstrlen(target);
+        if (target[n - 1] != '\\') AppendPath(target, "\\");
+        if (!AppendPath(target, NameOf(source))) {
+            ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
+            return 0;
+        }
+    }
+    if (DosSameFile(target, source)) {
+        MessageBox(owner, SameNameText, "Tavlix", MB_OK);
+        return 0;
+    }
+
+    OFSTRUCT of;
+    HFILE in = OpenFile(source, &of, OF_READ);
+    if (in == HFILE_ERROR) {
+        ReportDosError(owner, of.nErrCode, source);
+        return 0;
+    }
+    char temp[PATH_SIZE];
+    uint16_t outHandle = 0;
+    int code = CheckTarget(target);
+    if (code == 0) code = CreateTemporary(target, temp, &outHandle);
+    if (code != 0) {
+        _lclose(in);
+        ReportDosError(owner, code, target);
+        return 0;
+    }
+    HFILE out = static_cast<HFILE>(outHandle);
+
+    DWORD bufferSize = entry.Size < TRANSFER_MAX ? entry.Size : TRANSFER_MAX;
+    HGLOBAL block = GlobalAlloc(TRANSFER_FLAGS, bufferSize);
+    if (!block) {
+        _lclose(in);
+        _lclose(out);
+        DosDelete(temp);
+        ReportDosError(owner, CODE_NO_MEMORY, "");
+        return 0;
+    }
+    DWORD copied = 0;
+    int failed = 0;
+    WORD status = 0;
+    while (copied < entry.Size && !failed) {
+        BusyTick();
+        void* data = GlobalLock(block);
+        if (!data && GlobalReAlloc(block, bufferSize, TRANSFER_FLAGS)) data = GlobalLock(block);
+        if (!data) {
+            _lclose(in);
+            _lclose(out);
+            GlobalFree(block);
+            DosDelete(temp);
+            ReportDosError(owner, CODE_NO_MEMORY, "");
+            return 0;
+        }
+        UINT got = _lread(in, data, bufferSize);
+        if (got == UINT(-1)) {
+            failed = 1;
+            status = LastDosError();
+        } else if (got == 0) {
+            failed = 1; // the source is shorter than it was at the lookup
+            status = CODE_READ_FAULT;
+        } else {
+            copied += got;
+            UINT put = _lwrite(out, data, got);
+            if (put != got) {
+                failed = 1;
+                status = put == UINT(-1) ? LastDosError() : CODE_NO_ROOM;
+            }
+        }
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    _lclose(in);
+    if (_lclose(out) == HFILE_ERROR && !failed) {
+        failed = 1;
+        status = LastDosError();
+    }
+    if (failed) {
+        DosDelete(temp);
+        ReportDosError(owner, status, "");
+        return 0;
+    }
+    DosCopyHostMode(source, temp);
+    if (DosReplaceFile(temp, target) != 0) {
+        code = LastDosError();
+        DosDelete(temp);
+        ReportDosError(owner, code, target);
+        return 0;
+    }
+    return 1;
+}

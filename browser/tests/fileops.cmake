@@ -1,0 +1,7 @@
+# The file operations: error reporting, the copy of one file, tree copy and delete, and the
+# Copy, Move, Rename, Make Directory and Delete commands with their dialogs, over temporary
+# folders mapped as drives.
+suite_gtest(tavlix_fileops_test LABEL program
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/doserror_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/tests/filecopy_test.cpp
+    LIBS tavlix_core)

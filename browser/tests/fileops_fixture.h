@@ -1,0 +1,214 @@
+// What the tests of the file operations share: temporary folders mapped as drives D: and E:
+// (and a fresh Windows directory for DRIVES.INI), the browser's resources and settings, a plain
+// owner window, and a script that acts from inside the modal loops while an operation runs:
+// it answers message boxes with real keys and records what they said, and runs steps (typing,
+// clicks) in dialogs as soon as they are up.
+#pragma once
+
+#include "platform/dos/windir.h"
+#include "platform/win/testing.h"
+#include "tavlix.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fileops_test {
+
+namespace fs = std::filesystem;
+
+// A message box as the user saw it.
+struct Box {
+    std::string caption;
+    std::string text;
+};
+
+// One step of a script: it waits until ready() holds, then act() runs (from a timer, inside
+// whatever modal loop is running).
+struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+struct Script {
+    std::vector<Box> boxes;  // every message box shown, in order
+    std::deque<int> answers; // keys that answer the next boxes (Enter when empty)
+    std::deque<Step> steps;  // dialog steps, run in order
+    HWND answered = 0;       // the box a key was sent to last
+    std::string stuck;       // set when something waited too long and was closed
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+};
+
+inline Script& TheScript() {
+    static Script script;
+    return script;
+}
+
+inline std::string TextOf(HWND hwnd) {
+    char text[256] = "";
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
+inline void Tick() {
+    Script& s = TheScript();
+    auto now = std::chrono::steady_clock::now();
+    HWND active = GetActiveWindow();
+    std::string boxText = wintest::MessageBoxText(active);
+    bool isBox = !boxText.empty();
+    if (!s.steps.empty() && !isBox) {
+        Step& step = s.steps.front();
+        if (!step.ready || step.ready()) {
+            Step taken = std::move(step);
+            s.steps.pop_front();
+            s.since = now;
+            if (taken.act) taken.act();
+            return;
+        }
+    } else if (isBox && active != s.answered) {
+        s.boxes.push_back({TextOf(active), boxText});
+        s.answered = active;
+        s.since = now;
+        int key = VK_RETURN;
+        if (!s.answers.empty()) {
+            key = s.answers.front();
+            s.answers.pop_front();
+        }
+        wintest::Key(key);
+        return;
+    }
+    // Nothing to do for 5 s while something modal is up: close it, so the test can report.
+    if (now - s.since > std::chrono::seconds(5) && active != 0 && IsWindowEnabled(active) &&
+        GetWindow(active, GW_OWNER) != 0) {
+        s.stuck += "closed a window that waited: " + TextOf(active) + "; ";
+        s.since = now;
+        wintest::Key(VK_ESCAPE);
+    }
+}
+
+inline LRESULT ScriptProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        Tick();
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class Drives : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wintest::Start();
+        char tmpl[] = "/tmp/tavlix-fileops.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::create_directories(root_ + "/win");
+        fs::create_directories(root_ + "/d");
+        fs::create_directories(root_ + "/e");
+        WriteDriveTable("[Drives]\nD=" + root_ + "/d\nE=" + root_ + "/e\n");
+        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
+        ASSERT_EQ(chdir((root_ + "/d").c_str()), 0);
+        DosStartup();
+        RegisterBrowserResources(0);
+        BrowserState = BROWSERSTATE{};
+        BrowserState.Settings.IncFlags = 6;
+        BrowserState.Settings.ConfFileDel = 1;
+        BrowserState.Settings.ConfDirDel = 1;
+        BrowserState.Settings.DirFirst = 1;
+        BrowserState.Settings.Sort = CMD_SORTNAME;
+        TheScript() = Script{};
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = ScriptProc;
+        wc.lpszClassName = "FileOpsScript";
+        RegisterClass(&wc);
+        helper_ = CreateWindow("FileOpsScript", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        SetTimer(helper_, 1, 5, nullptr);
+        owner_ = CreateWindow("FileOpsScript", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
+                              0, nullptr);
+        ShowWindow(owner_, SW_SHOW);
+        wintest::Pump();
+    }
+    void TearDown() override {
+        EXPECT_EQ(TheScript().stuck, "");
+        wintest::Stop();
+        if (chdir("/") != 0) {}
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root_, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (!it->is_symlink()) chmod(it->path().c_str(), 0755);
+        fs::remove_all(root_, ec);
+    }
+    void WriteDriveTable(const std::string& text) {
+        std::ofstream(root_ + "/win/drives.ini") << text;
+    }
+    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+    void Write(const std::string& rel, const std::string& content) {
+        fs::create_directories(fs::path(Host(rel)).parent_path());
+        std::ofstream(Host(rel), std::ios::binary) << content;
+    }
+    std::string Read(const std::string& rel) const {
+        std::ifstream f(Host(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    bool Exists(const std::string& rel) const {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(Host(rel), ec));
+    }
+    // The names in a host folder, sorted.
+    std::vector<std::string> List(const std::string& rel) const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(Host(rel)))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The texts of the message boxes shown so far, and forgets them.
+    std::vector<std::string> Said() {
+        std::vector<std::string> out;
+        for (const Box& b : TheScript().boxes) {
+            EXPECT_EQ(b.caption, "Tavlix") << b.text;
+            out.push_back(b.text);
+        }
+        TheScript().boxes.clear();
+        return out;
+    }
+    void Answer(std::initializer_list<int> keys) {
+        for (int k : keys)
+            TheScript().answers.push_back(k);
+    }
+    void Then(std::function<bool()> ready, std::function<void()> act) {
+        TheScript().steps.push_back({std::move(ready), std::move(act)});
+    }
+    std::string root_;
+    HWND helper_ = 0;
+    HWND owner_ = 0;
+};
+
+// Whether two contents are the same; tells the sizes and the first difference, never the bytes.
+inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i])
+        ++i;
+    return ::testing::AssertionFailure() << got.size() << " bytes where " << want.size()
+                                         << " were expected, first difference at " << i;
+}
+
+// A buffer of PATH_SIZE holding text, as the callers of the walks hand them.
+struct PathBuffer {
+    char text[PATH_SIZE];
+    explicit PathBuffer(const char* s) {
+        std::memset(text, 0, sizeof text);
+        std::strncpy(text, s, sizeof text - 1);
+    }
+};
+
+} // namespace fileops_test

@@ -1,0 +1,194 @@
+// The services a file copy stands on: the free space of the file system that holds a folder,
+// same-file detection, putting a finished copy in place, and its permission bits. Over
+// temporary folders mapped as drives D: and E:, E: being a folder of D:'s.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dos.h"
+#include "dos_host.h"
+#include "windir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CopyServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/dos-copy-test.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::create_directories(root_ + "/win");
+        fs::create_directories(root_ + "/d/work/ram");
+        std::ofstream(root_ + "/win/drives.ini")
+            << "[Drives]\nD=" << root_ << "/d\nE=" << root_ << "/d/work\n";
+        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+        DosStartup();
+    }
+    void TearDown() override {
+        doshost::SetHostFreeBytes(nullptr);
+        umount2(Host("d/work/ram").c_str(), MNT_DETACH); // left mounted by a failing test
+        if (chdir("/") != 0) {}
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+    void Touch(const std::string& rel, const std::string& content) {
+        std::ofstream(Host(rel), std::ios::binary) << content;
+    }
+    std::string Read(const std::string& rel) {
+        std::ifstream f(Host(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::string root_;
+};
+
+std::string g_askedFor;
+int AnswerSeven(const char* dir, uint64_t* bytes) {
+    g_askedFor = dir;
+    *bytes = 7;
+    return 0;
+}
+int AnswerHuge(const char*, uint64_t* bytes) {
+    *bytes = uint64_t(1) << 40;
+    return 0;
+}
+int AnswerEio(const char*, uint64_t*) {
+    return EIO;
+}
+
+TEST_F(CopyServices, FreeBytesAreAskedOfTheDeepestFolderThatExists) {
+    doshost::SetHostFreeBytes(AnswerSeven);
+    uint32_t bytes = 0;
+    struct Case {
+        const char* path;
+        std::string folder;
+    } cases[] = {
+        {"D:\\", Host("d")},
+        {"D:\\WORK", Host("d/work")},
+        {"D:\\WORK\\NEW.TXT", Host("d/work")},
+        {"D:\\WORK\\NONE\\DEEPER\\B.TXT", Host("d/work")},
+        {"E:\\RAM", Host("d/work/ram")},
+    };
+    for (const Case& c : cases) {
+        bytes = 0;
+        EXPECT_EQ(DosGetFolderFreeBytes(c.path, &bytes), 0) << c.path;
+        EXPECT_EQ(bytes, 7u) << c.path;
+        EXPECT_EQ(g_askedFor, c.folder) << c.path;
+    }
+    // A file's own folder answers for it.
+    Touch("d/work/a.txt", "x");
+    EXPECT_EQ(DosGetFolderFreeBytes("D:\\WORK\\A.TXT", &bytes), 0);
+    EXPECT_EQ(g_askedFor, Host("d/work"));
+
+    EXPECT_EQ(DosGetFolderFreeBytes("Q:\\", &bytes), DOS_ERR_INVALID_DRIVE);
+    EXPECT_EQ(DosExtendedError(), DOS_ERR_INVALID_DRIVE);
+    doshost::SetHostFreeBytes(AnswerHuge);
+    EXPECT_EQ(DosGetFolderFreeBytes("D:\\", &bytes), 0);
+    EXPECT_EQ(bytes, 0xFFFFFFFEu); // never the "invalid drive" value
+    doshost::SetHostFreeBytes(AnswerEio);
+    EXPECT_EQ(DosGetFolderFreeBytes("D:\\", &bytes), DOS_ERR_NOT_READY);
+}
+
+TEST_F(CopyServices, FreeBytesOfAFolderOnAnotherFileSystem) {
+    if (mount("none", Host("d/work/ram").c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    uint32_t inRam = 0, beside = 0;
+    EXPECT_EQ(DosGetFolderFreeBytes("D:\\WORK\\RAM\\X.TXT", &inRam), 0);
+    EXPECT_EQ(DosGetFolderFreeBytes("D:\\WORK\\X.TXT", &beside), 0);
+    umount(Host("d/work/ram").c_str());
+    EXPECT_EQ(inRam, 64u * 1024);
+    EXPECT_NE(beside, inRam);
+}
+
+TEST_F(CopyServices, SameFileByWhatThePathsResolveTo) {
+    Touch("d/work/Long Name.txt", "x");
+    Touch("d/work/b.txt", "y");
+    EXPECT_EQ(DosSameFile("D:\\WORK\\B.TXT", "d:\\work\\b.txt"), 1);
+    EXPECT_EQ(DosSameFile("D:\\WORK\\B.TXT", "E:\\B.TXT"), 1); // two letters over one folder
+    EXPECT_EQ(DosSameFile("D:\\WORK\\LONGNA~1.TXT", "E:\\longna~1.txt"), 1);
+    EXPECT_EQ(DosSameFile("D:\\WORK\\B.TXT", "D:\\WORK\\LONGNA~1.TXT"), 0);
+    EXPECT_EQ(DosSameFile("D:\\WORK\\B.TXT", "D:\\WORK\\NONE.TXT"), 0);
+    ASSERT_EQ(symlink(Host("d/work/b.txt").c_str(), Host("d/link.txt").c_str()), 0);
+    EXPECT_EQ(DosSameFile("D:\\LINK.TXT", "E:\\B.TXT"), 1);
+}
+
+TEST_F(CopyServices, ReplaceFilePutsTheNewFileInPlace) {
+    Touch("d/work/Notes.TXT", "old");
+    Touch("d/work/t1.tmp", "new content");
+    ASSERT_EQ(DosReplaceFile("D:\\WORK\\T1.TMP", "D:\\WORK\\NOTES.TXT"), 0);
+    EXPECT_EQ(Read("d/work/Notes.TXT"), "new content"); // the old host name stays
+    EXPECT_FALSE(fs::exists(Host("d/work/t1.tmp")));
+    DosFindData f{};
+    EXPECT_EQ(DosFindFirst("D:\\WORK\\T1.TMP", 0x37, &f), DOS_ERR_FILE_NOT_FOUND);
+
+    Touch("d/work/t2.tmp", "fresh");
+    ASSERT_EQ(DosReplaceFile("D:\\WORK\\T2.TMP", "D:\\WORK\\FRESH.TXT"), 0);
+    EXPECT_EQ(Read("d/work/fresh.txt"), "fresh");
+    EXPECT_EQ(DosFindFirst("D:\\WORK\\FRESH.TXT", 0x37, &f), 0);
+
+    Touch("d/work/t3.tmp", "z");
+    Touch("d/work/ro.txt", "keep");
+    ASSERT_EQ(chmod(Host("d/work/ro.txt").c_str(), 0444), 0);
+    struct Case {
+        const char* to;
+        int code;
+    } refused[] = {
+        {"D:\\WORK\\RO.TXT", DOS_ERR_ACCESS_DENIED},
+        {"D:\\WORK\\RAM", DOS_ERR_ACCESS_DENIED},
+        {"D:\\NONE\\X.TXT", DOS_ERR_PATH_NOT_FOUND},
+        {"E:\\X.TXT", DOS_ERR_NOT_SAME_DEVICE},
+        {"D:\\", DOS_ERR_ACCESS_DENIED},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(DosReplaceFile("D:\\WORK\\T3.TMP", c.to), c.code) << c.to;
+    EXPECT_EQ(Read("d/work/ro.txt"), "keep");
+    EXPECT_EQ(Read("d/work/t3.tmp"), "z");
+}
+
+TEST_F(CopyServices, HostModeTakesReadAndExecuteBitsOnly) {
+    Touch("d/run.sh", "#!/bin/sh\n");
+    Touch("d/copy.sh", "#!/bin/sh\n");
+    ASSERT_EQ(chmod(Host("d/run.sh").c_str(), 0555), 0);
+    ASSERT_EQ(chmod(Host("d/copy.sh").c_str(), 0600), 0);
+    EXPECT_EQ(DosCopyHostMode("D:\\RUN.SH", "D:\\COPY.SH"), 0);
+    struct stat st;
+    ASSERT_EQ(stat(Host("d/copy.sh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u); // executable, and still writable: not read-only
+    EXPECT_EQ(DosCopyHostMode("D:\\NONE.SH", "D:\\COPY.SH"), DOS_ERR_FILE_NOT_FOUND);
+}
+
+TEST_F(CopyServices, AWritePastTheFileSizeLimitIsAShortWrite) {
+    // The layer ignores the signal the kernel sends for it, so the write just comes back short.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        uint16_t h = 0;
+        if (DosCreate("D:\\BIG.BIN", 0, &h) != 0) _exit(2);
+        static char data[4000];
+        uint32_t done = 0;
+        int rc = DosWrite(h, data, sizeof data, &done);
+        DosClose(h);
+        _exit(rc == 0 && done == 1000 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
