@@ -356,13 +356,16 @@ BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-const ProgramUsage& WindowsProgramUsage() {
-    static const ProgramUsage usage = {
-        "phoneta", "1.0",
-        "Usage: phoneta [--help] [--version]\n"
-        "A sound recorder: records 8-bit mono sound into memory from the default input and\n"
-        "plays it through the default output, once, reversed, over and over or at double speed.\n"};
-    return usage;
+const WindowsProgram& DescribeWindowsProgram() {
+    static const WindowsProgram phoneta = {
+        {"phoneta", "1.0",
+         "Usage: phoneta [--help] [--version]\n"
+         "A sound recorder: records 8-bit mono sound into memory from the default input and\n"
+         "plays it through the default output, once, reversed, over and over or at double "
+         "speed.\n"},
+        "Phoneta",
+        RegisterRecorderResources};
+    return phoneta;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {

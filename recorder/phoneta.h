@@ -48,5 +48,5 @@ extern RECORDERSTATE RecorderState;
 BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void ReverseSound(BYTE* block, DWORD length);
 
-// The dialog template PHONETA (resource.cpp), registered under the name "Phoneta".
+// The dialog template PHONETA and the icon (resource.cpp), registered under the name "Phoneta".
 void RegisterRecorderResources(HINSTANCE instance);

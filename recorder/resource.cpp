@@ -1,4 +1,5 @@
-// The recorder's resources: the dialog template PHONETA, loaded by the name "Phoneta".
+// The recorder's resources: the dialog template PHONETA, loaded by the name "Phoneta", and the
+// program's icon "Phoneta" (a microphone between sound waves), which stands for it on the desktop.
 #include "phoneta.h"
 #include "resources.h"
 
@@ -26,8 +27,35 @@ static_assert(PHONETA_STYLE == 0x10CA0000);
 const DialogTemplate Phoneta = {PHONETA_STYLE, CW_USEDEFAULT,          0, 152, 74, "Sonavox",
                                 PhonetaItems,  std::size(PhonetaItems)};
 
+const IconColor IconPalette[] = {
+    {'k', RGB(0, 0, 0)},       {'w', RGB(255, 255, 255)}, {'g', RGB(128, 128, 128)},
+    {'l', RGB(192, 192, 192)}, {'r', RGB(255, 0, 0)},     {'b', RGB(0, 0, 255)},
+};
+
+const char* const IconRows[] = {
+    "................................", "................................",
+    ".............kkkkkk.............", "............kllllllk............",
+    "..b........kggggggggk........b..", ".b.........klwllllllk.........b.",
+    ".b...r.....kgwggggggk.....r...b.", ".b..r......klwllllllk......r..b.",
+    ".b..r......kgwggggggk......r..b.", ".b..r......klwllllllk......r..b.",
+    ".b..r...k..kgwggggggk..k...r..b.", ".b...r..k..klwllllllk..k..r...b.",
+    ".b......k..kgwggggggk..k......b.", "..b.....k..klwllllllk..k.....b..",
+    "........k..kggggggggk..k........", "........k...kllllllk...k........",
+    "........k....kkkkkk....k........", "........k..............k........",
+    "........k..............k........", ".........k............k.........",
+    "..........kkkkkkkkkkkk..........", "...............kk...............",
+    "...............kk...............", "...............kk...............",
+    "...............kk...............", "...............kk...............",
+    "...............kk...............", "..........kkkkkkkkkkkk..........",
+    ".........kkkkkkkkkkkkkk.........", "................................",
+    "................................", "................................",
+};
+
+const IconTemplate Icon = {32, 32, IconRows, IconPalette, std::size(IconPalette)};
+
 } // namespace
 
 void RegisterRecorderResources(HINSTANCE /*instance*/) {
     RegisterDialog("Phoneta", &Phoneta);
+    RegisterIcon("Phoneta", &Icon);
 }

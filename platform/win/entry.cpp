@@ -5,7 +5,7 @@
 // another: "maximized", "minimized", "normal", or a number (an SW_ value), as a desktop's
 // launcher would ask for a window that starts maximized or minimized.
 //
-// --help and --version are answered here, from the program's WindowsProgramUsage (entry.h); an
+// --help and --version are answered here, from the program's DescribeWindowsProgram (entry.h); an
 // unknown option ends the program with exit code 2. Other words are the program's command line.
 #include "entry.h"
 #include "internal.h"
@@ -48,7 +48,8 @@ std::string CommandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (int code = HandleProgramOptions(WindowsProgramUsage(), argc, argv, Operands::Passed);
+    if (int code =
+            HandleProgramOptions(DescribeWindowsProgram().usage, argc, argv, Operands::Passed);
         code != kGoOn)
         return code;
     std::string line = CommandLine(argc, argv);

@@ -225,23 +225,28 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     return it == names.end() ? 0 : IconHandle(it->second);
 }
 
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
-    const IconTemplate* t = FindIconTemplate(icon);
-    if (!t || !hdc || t->width <= 0 || t->height <= 0) return FALSE;
-    // The pixel art as 0xAARRGGBB pixels: palette colours opaque, everything else clear.
-    std::vector<uint32_t> pixels(static_cast<size_t>(t->width) * static_cast<size_t>(t->height), 0);
-    for (int row = 0; row < t->height; ++row) {
-        const char* line = t->rows[row];
-        for (int col = 0; col < t->width && line[col]; ++col)
-            for (size_t k = 0; k < t->paletteCount; ++k)
-                if (t->palette[k].key == line[col]) {
-                    COLORREF c = t->palette[k].color;
-                    pixels[static_cast<size_t>(row * t->width + col)] =
+std::vector<uint32_t> IconPixels(const IconTemplate& t) {
+    if (t.width <= 0 || t.height <= 0) return {};
+    std::vector<uint32_t> pixels(static_cast<size_t>(t.width) * static_cast<size_t>(t.height), 0);
+    for (int row = 0; row < t.height; ++row) {
+        const char* line = t.rows[row];
+        for (int col = 0; col < t.width && line[col]; ++col)
+            for (size_t k = 0; k < t.paletteCount; ++k)
+                if (t.palette[k].key == line[col]) {
+                    COLORREF c = t.palette[k].color;
+                    pixels[static_cast<size_t>(row * t.width + col)] =
                         0xFF000000u | (uint32_t(GetRValue(c)) << 16) |
                         (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
                     break;
                 }
     }
+    return pixels;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+    const IconTemplate* t = FindIconTemplate(icon);
+    if (!t || !hdc || t->width <= 0 || t->height <= 0) return FALSE;
+    std::vector<uint32_t> pixels = IconPixels(*t);
     win::BlitRgba(hdc, x, y, t->width, t->height, pixels.data(), t->width);
     return TRUE;
 }

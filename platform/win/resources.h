@@ -30,6 +30,8 @@
 #include "windows.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 struct MenuItemTemplate {
     UINT flags; // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_END...
@@ -87,6 +89,8 @@ void RegisterIcon(LPCSTR name, const IconTemplate* icon);
 // Lookups for the layer's own files; nullptr when there is no such resource.
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 const IconTemplate* FindIconTemplate(HICON icon);
+// The pixel art as 0xAARRGGBB pixels, row by row: palette colours opaque, the rest clear.
+std::vector<uint32_t> IconPixels(const IconTemplate& icon);
 struct MenuTemplateRef {
     const MenuItemTemplate* items = nullptr;
     size_t count = 0;

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-const ProgramUsage& WindowsProgramUsage() {
-    static const ProgramUsage usage = {"probe", "0.1", "Usage: probe [WORDS...]\n"};
-    return usage;
+const WindowsProgram& DescribeWindowsProgram() {
+    static const WindowsProgram probe = {
+        {"probe", "0.1", "Usage: probe [WORDS...]\n"}, "", nullptr};
+    return probe;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {

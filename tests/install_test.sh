@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix, then what a desktop user meets there: the five
+# programs in bin/, valid desktop entries whose Exec names the installed program, the icons in
+# the hicolor theme at every size, the manual pages and the documents; and each graphical entry
+# started from its Exec line under Xvfb, from a folder far from the checkout, opens a window of
+# the class its StartupWMClass names, writing nothing to standard error. typetest's entry
+# starts the typing test in a terminal (tmux).
+#   install_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+tmp=$(mktemp -d)
+prefix=$tmp/prefix
+xvfb=
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    tmux -L "inst-$$" kill-server 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+    cat "$tmp/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# Every program is a working executable in bin/.
+for program in tavlix phoneta typetest counters sinecalc; do
+    [ -x "$prefix/bin/$program" ] || { fail "$program is not in bin/"; continue; }
+    "$prefix/bin/$program" --version | grep -q "^$program [0-9]" || fail "$program --version"
+    [ -s "$prefix/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
+done
+[ -s "$prefix/share/doc/classic-programs/README.md" ] || fail "README.md is not installed"
+[ -s "$prefix/share/doc/classic-programs/docs/phoneta.md" ] || fail "the docs are not installed"
+
+# key FILE KEY: the value of KEY in the [Desktop Entry] group.
+key() { sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1" | head -n 1; }
+apps=$prefix/share/applications
+for program in tavlix phoneta typetest; do
+    entry=$apps/$program.desktop
+    [ -f "$entry" ] || { fail "no desktop entry for $program"; continue; }
+    desktop-file-validate "$entry" || fail "$entry does not validate"
+    [ "$(key "$entry" Exec)" = "$prefix/bin/$program" ] || fail "$program: Exec is $(key "$entry" Exec)"
+    [ -n "$(key "$entry" Categories)" ] || fail "$program: no Categories"
+done
+for program in tavlix phoneta; do
+    [ "$(key "$apps/$program.desktop" Terminal)" = false ] || fail "$program: Terminal"
+    [ "$(key "$apps/$program.desktop" Icon)" = "$program" ] || fail "$program: Icon"
+    for size in 16 24 32 48 64 128 256; do
+        icon=$prefix/share/icons/hicolor/${size}x$size/apps/$program.png
+        file "$icon" | grep -q "PNG image data, $size x $size," || fail "$program: icon $icon"
+    done
+done
+[ "$(key "$apps/typetest.desktop" Terminal)" = true ] || fail "typetest: Terminal"
+
+# The graphical entries started as a launcher would, on a display of our own.
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { fail "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$tmp/display")
+mkdir -p "$tmp/windows" "$tmp/away"
+for program in tavlix phoneta; do
+    entry=$apps/$program.desktop
+    class=$(key "$entry" StartupWMClass)
+    [ -n "$class" ] || { fail "$program: no StartupWMClass"; continue; }
+    (cd "$tmp/away" && exec env -i PATH=/usr/bin:/bin HOME="$tmp/away" DISPLAY="$DISPLAY" \
+        CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy $(key "$entry" Exec) \
+        >"$tmp/$program.out" 2>"$tmp/$program.err") &
+    pids+=($!)
+    wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --classname "^$class\$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    if [ -z "$wid" ]; then
+        fail "$program: no window of class $class"
+    else
+        xprop -id "$wid" WM_CLASS | grep -q "= \"$class\", \"$class\"" ||
+            fail "$program: WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
+    fi
+    sleep 0.5
+    kill "${pids[-1]}" 2>/dev/null
+    wait "${pids[-1]}" 2>/dev/null
+    [ -s "$tmp/$program.err" ] && fail "$program wrote to standard error: $(head -c 300 "$tmp/$program.err")"
+done
+
+# typetest's entry in a terminal of 80 x 25: its title comes up.
+exec_line=$(key "$apps/typetest.desktop" Exec)
+tmux -L "inst-$$" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd $tmp/away && env SDL_AUDIODRIVER=dummy $exec_line; sleep 60"
+shown=0
+for _ in $(seq 100); do
+    tmux -L "inst-$$" capture-pane -p | grep -q "TYPING TEST" && { shown=1; break; }
+    sleep 0.05
+done
+[ $shown -eq 1 ] || fail "typetest from its entry showed no test"
+
+[ $failures -eq 0 ] && echo "install: ok ($prefix)"
+exit $((failures > 0))

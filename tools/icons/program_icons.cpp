@@ -1,0 +1,128 @@
+// The build's icon tool: writes a Windows-style program's own icon resource as PNG images for
+// the desktop's icon theme. Each size is made by a whole factor with nearest-neighbour sampling,
+// so every pixel of the pixel art stays a sharp square: up by the largest factor that fits, or
+// down by the smallest divisor that fits, centred on a clear square of the size.
+//
+//   program_icons OUTDIR SIZE...      writes OUTDIR/SIZExSIZE/apps/NAME.png for each size
+//
+// The program is the one linked in (DescribeWindowsProgram, entry.h). One that registers no
+// such icon yet gets a plain window picture and a warning on standard error, so the build goes
+// on; the warning says that the picture is not the program's own.
+#include "platform/win/entry.h"
+#include "platform/win/resources.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, row by row
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// A 32 x 32 window: frame, caption bar and client area; only for a program without its icon.
+Image Placeholder() {
+    Image image{32, 32, std::vector<uint32_t>(32 * 32, 0)};
+    for (int y = 3; y < 29; ++y)
+        for (int x = 2; x < 30; ++x) {
+            bool frame = y == 3 || y == 28 || x == 2 || x == 29;
+            uint32_t color = frame ? 0xFF000000u : y < 9 ? 0xFF000080u : 0xFFFFFFFFu;
+            image.pixels[static_cast<size_t>(y * 32 + x)] = color;
+        }
+    return image;
+}
+
+// The icon at `size` pixels square, by the rule at the top of this file.
+Image Scaled(const Image& icon, int size) {
+    int side = std::max(icon.width, icon.height);
+    int up = side <= size ? size / side : 1;
+    int down = side <= size ? 1 : (side + size - 1) / size;
+    int w = icon.width * up / down, h = icon.height * up / down;
+    int left = (size - w) / 2, top = (size - h) / 2;
+    Image out{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size, 0)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.pixels[static_cast<size_t>((top + y) * size + left + x)] =
+                icon.at(x * down / up + (down - 1) / 2, y * down / up + (down - 1) / 2);
+    return out;
+}
+
+bool WritePng(const std::filesystem::path& path, const Image& image) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    std::vector<png_byte> row(static_cast<size_t>(image.width) * 4);
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                uint32_t p = image.at(x, y);
+                png_byte* px = &row[static_cast<size_t>(x) * 4];
+                px[0] = (p >> 16) & 0xFF;
+                px[1] = (p >> 8) & 0xFF;
+                px[2] = p & 0xFF;
+                px[3] = (p >> 24) & 0xFF;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: program_icons OUTDIR SIZE...\n");
+        return 2;
+    }
+    const WindowsProgram& program = DescribeWindowsProgram();
+    program.registerResources(1);
+    const IconTemplate* resource = FindIconTemplate(LoadIcon(1, program.icon));
+    Image icon;
+    if (resource) {
+        icon = {resource->width, resource->height, IconPixels(*resource)};
+    } else {
+        std::fprintf(
+            stderr,
+            "program_icons: warning: %s registers no icon \"%s\" yet; its desktop icon is a "
+            "placeholder\n",
+            program.usage.name, program.icon);
+        icon = Placeholder();
+    }
+    for (int i = 2; i < argc; ++i) {
+        int size = std::atoi(argv[i]);
+        if (size <= 0 || size > 1024) {
+            std::fprintf(stderr, "program_icons: bad size %s\n", argv[i]);
+            return 2;
+        }
+        std::string dims = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::path dir = std::filesystem::path(argv[1]) / dims / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        std::filesystem::path file = dir / (std::string(program.usage.name) + ".png");
+        if (error || !WritePng(file, Scaled(icon, size))) {
+            std::fprintf(stderr, "program_icons: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
