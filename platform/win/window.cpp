@@ -450,6 +450,10 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         t.os = backend::CreateOsWindow(o);
         ResizeTopLevelSurface(w, o.width, o.height);
         c.tops.push_back(hwnd);
+        if (!t.os) { // no display: a top-level window without an OS window is not created
+            DestroyWindow(hwnd);
+            return 0;
+        }
     } else {
         parentWnd->children.push_back(hwnd); // new children go to the bottom of the Z order
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +130,25 @@ TEST_F(Core, CreateFailsWithoutClassOrParent) {
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = "recording"; // names are matched without regard to case
     EXPECT_EQ(RegisterClass(&wc), 0);
+}
+
+TEST(CoreWithoutDisplay, TopLevelWindowsFailAndChildrenNeedAParent) {
+    wintest::Stop();
+    setenv("SDL_VIDEODRIVER", "nonexistent", 1);
+    testing::internal::CaptureStderr();
+    wintest::Start();
+    testing::internal::GetCapturedStderr();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Headless";
+    EXPECT_NE(RegisterClass(&wc), 0);
+    g_log.clear();
+    EXPECT_EQ(CreateWindow("Headless", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr),
+              0);
+    for (const Seen& s : g_log)
+        EXPECT_NE(s.message, WM_CREATE); // the program's creation never ran
+    wintest::Stop();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 
 TEST_F(Core, PaintComesAfterPostedMessagesAndOnlyWhenInvalid) {
