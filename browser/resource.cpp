@@ -185,6 +185,36 @@ const StringTemplate DosErrorTexts[] = {
     {282, "Cannot make directory"},
 };
 
+// ---------------------------------------------------------------------------------------------
+// Icon: a gray two-drawer file cabinet with a yellow folder on top
+// ---------------------------------------------------------------------------------------------
+
+const char* const IconRows[] = {
+    "................................", "................................",
+    "..........KKKKKKKKKKKK..........", ".........KYYYYYYYYYYYYK.........",
+    "........KYYYYYYYYYYYYYYK........", "....KKKKKKKKKKKKKKKKKKKKKKKK....",
+    "....KWWWWWWWWWWWWWWWWWWWWWWK....", "....KWGGGGGGGGGGGGGGGGGGGGDK....",
+    "....KWGKKKKKKKKKKKKKKKKKKGDK....", "....KWGKWWWWWWWWWWWWWWWWKGDK....",
+    "....KWGKWGGGGGGGGGGGGGGDKGDK....", "....KWGKWGGGGKKKKKKGGGGDKGDK....",
+    "....KWGKWGGGGKWWWWDKGGGDKGDK....", "....KWGKWGGGGKKKKKKGGGGDKGDK....",
+    "....KWGKWDDDDDDDDDDDDDDDKGDK....", "....KWGKKKKKKKKKKKKKKKKKKGDK....",
+    "....KWGGGGGGGGGGGGGGGGGGGGDK....", "....KWGKKKKKKKKKKKKKKKKKKGDK....",
+    "....KWGKWWWWWWWWWWWWWWWWKGDK....", "....KWGKWGGGGGGGGGGGGGGDKGDK....",
+    "....KWGKWGGGGKKKKKKGGGGDKGDK....", "....KWGKWGGGGKWWWWDKGGGDKGDK....",
+    "....KWGKWGGGGKKKKKKGGGGDKGDK....", "....KWGKWDDDDDDDDDDDDDDDKGDK....",
+    "....KWGKKKKKKKKKKKKKKKKKKGDK....", "....KWGGGGGGGGGGGGGGGGGGGGDK....",
+    "....KWDDDDDDDDDDDDDDDDDDDDDK....", "....KKKKKKKKKKKKKKKKKKKKKKKK....",
+    ".....KDK................KDK.....", ".....KKK................KKK.....",
+    "................................", "................................",
+};
+
+const IconColor IconPalette[] = {
+    {'K', RGB(0, 0, 0)},       {'W', RGB(255, 255, 255)}, {'G', RGB(192, 192, 192)},
+    {'D', RGB(128, 128, 128)}, {'Y', RGB(255, 255, 0)},
+};
+
+const IconTemplate Icon = {32, 32, IconRows, IconPalette, std::size(IconPalette)};
+
 } // namespace
 
 void RegisterBrowserResources(HINSTANCE /*instance*/) {
@@ -195,4 +225,5 @@ void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterDialog("Config", &Config);
     RegisterDialog("About", &About);
     RegisterStrings(DosErrorTexts, std::size(DosErrorTexts));
+    RegisterIcon("Tavlix", &Icon);
 }

@@ -184,34 +184,49 @@ void WriteSettings() {
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE: return OnCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    case WM_SIZE: OnSize(window, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_DESTROY: OnDestroy(window); return 0;
+    case WM_SETFOCUS: OnSetFocus(window); break;
+    case WM_COMMAND:
+        if (LRESULT r = OnCommand(window, wParam, lParam); r != -1) return r;
+        break;
+    case WM_HSCROLL: OnHScroll(window, wParam, LOWORD(lParam)); break;
+    case UM_APPLYPATH: return OnApplyPath(window);
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+HWND StartBrowser(HINSTANCE instance, HINSTANCE previous, int showCommand) {
     InitState();
     RegisterBrowserResources(instance);
     if (!previous && !RegisterMainClass(instance)) {
         CannotOpen("the window class cannot be registered");
-        return 1;
+        return 0;
     }
     CountDrives();
     MeasureFont();
     Placement p = ReadPlacement();
     ReadSettings();
-    short zoom = ReadNumber("Zoom", 0);
+    // Zoom counts only when the show command asks for neither a minimized nor a maximized
+    // window.
+    bool maximize = (showCommand & 2) == 0 && ReadNumber("Zoom", 0) != 0;
 
     HWND window = CreateWindow(kClass, kClass, WS_OVERLAPPEDWINDOW, p.x, p.y, p.cx, p.cy, 0, 0,
                                instance, nullptr);
     if (window == 0) {
         CannotOpen("the main window cannot be created");
-        return 1;
+        return 0;
     }
     MainWindowReady = true;
-    ShowWindow(window, (showCommand & 2) == 0 && zoom != 0 ? SW_SHOWMAXIMIZED : showCommand);
+    ShowWindow(window, maximize ? SW_SHOWMAXIMIZED : showCommand);
     UpdateWindow(window);
+    return window;
+}
 
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR /*commandLine*/, int showCommand) {
+    HWND window = StartBrowser(instance, previous, showCommand);
+    if (window == 0) return 1;
     HACCEL accelerators = LoadAccelerators(instance, kClass);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {

@@ -163,6 +163,9 @@ extern char LevelStore[LEVEL_COUNT][SLOT_SIZE];
 
 // tavlix.cpp
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Start-up up to the shown main window (WinMain then loads the accelerators and runs the loop);
+// 0, after one line on standard error, when the window cannot be opened.
+HWND StartBrowser(HINSTANCE instance, HINSTANCE previous, int showCommand);
 void ReadSettings();  // every key of TAVLIX.INI into BrowserState, defaults and ranges applied
 void WriteSettings(); // the keys the configuration dialog's OK writes, in their order
 
@@ -186,6 +189,8 @@ LRESULT LevelSend(int level, UINT message, WPARAM wParam, LPARAM lParam);
 void GetLevelSelection(int level, char* out);
 void ScrollBy(int amount);
 int PathDepth();
+bool LevelOnScreen(int level); // shown in column level - FirstVisibleLevel
+HWND LevelColumn(int level);   // the column of a level on screen, else 0
 
 // reader.cpp
 void FormatSortNumber(DWORD value, char* out);

@@ -1,0 +1,7 @@
+# The browser's window, columns, directory reader, navigation, commands and keyboard: its real
+# start-up and window procedure over a temporary Windows directory and drive, driven by real
+# input events.
+suite_gtest(tavlix_frame LABEL program
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_startup_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_reader_test.cpp
+    LIBS tavlix_core)
