@@ -247,6 +247,14 @@ int MakeDirectory(const char* path);
 int DeleteOneFile(HWND owner, const char* path);
 int CopyTree(HWND owner, char* destination, char* source, int subdirectories);
 int DeleteTree(HWND owner, char* directory, int subdirectories);
+extern const char IntoItselfText[]; // "Cannot copy a directory into itself"
+// The destructive calls of the delete walk (0 or a DOS code); tests replace them, so that a walk
+// over a drive mapped to the host's root can never delete anything. Answers the calls before.
+struct TREEOPS {
+    int (*DeleteFile)(const char* path);      // as OpenFile in delete mode
+    int (*RemoveDirectory)(const char* path); // DOS service 3Ah
+};
+TREEOPS SetTreeOps(TREEOPS ops);
 
 // copyren.cpp, mkdirdel.cpp, attrib.cpp, fileinfo.cpp, config.cpp
 BOOL COPYRENDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -224,3 +224,18 @@ int DosReplaceFile(const char* from, const char* to);
 // Gives to the host read and execute permission bits of from (a copied script stays
 // executable); the write bits of to, and so its read-only attribute, stay as they are.
 int DosCopyHostMode(const char* from, const char* to);
+
+// ---------------------------------------------------------------------------------------------
+// Walking trees: where a walk must stop
+// ---------------------------------------------------------------------------------------------
+
+// 1 when inner lies at or below the directory outer on the host (links resolved, whatever
+// drive letters name them); for an inner that does not exist yet, its deepest existing folder
+// counts. So a copy of outer into inner would walk into its own copy. Else 0.
+int DosIsWithin(const char* inner, const char* outer);
+
+// 1 when path names the host's root folder "/" (through any drive letter or link).
+int DosIsHostRoot(const char* path);
+
+// 1 when path is a directory (not a link) on another host file system than its parent.
+int DosIsMountPoint(const char* path);

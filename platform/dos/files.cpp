@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -1180,6 +1181,64 @@ int DosCopyHostMode(const char* from, const char* to) {
     mode_t take = ss.st_mode & 0555;
     if (chmod(dst.host.c_str(), keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
     return 0;
+}
+
+namespace {
+
+// The host folder of the deepest directory on the way of a DOS path that exists, links
+// resolved; "" when there is none.
+std::string DeepestHostFolder(const char* path) {
+    int drive;
+    std::vector<std::string> comps;
+    if (dosfiles::ParseDosPath(path, &drive, &comps) != 0) return "";
+    for (;;) {
+        Resolved r;
+        struct stat st;
+        if (ResolveParsed(drive, comps, &r) == 0 && r.exists && stat(r.host.c_str(), &st) == 0 &&
+            S_ISDIR(st.st_mode)) {
+            char real[PATH_MAX];
+            return realpath(r.host.c_str(), real) ? std::string(real) : std::string();
+        }
+        if (comps.empty()) return "";
+        comps.pop_back();
+    }
+}
+
+} // namespace
+
+int DosIsWithin(const char* inner, const char* outer) {
+    EnsureStarted();
+    std::string in = DeepestHostFolder(inner);
+    Resolved r;
+    struct stat o;
+    if (in.empty() || Resolve(outer, Last::MustExist, &r) != 0 || stat(r.host.c_str(), &o) != 0)
+        return 0;
+    // Up from inner, folder by folder, to the host's root.
+    for (;;) {
+        struct stat st;
+        if (stat(in.c_str(), &st) == 0 && st.st_dev == o.st_dev && st.st_ino == o.st_ino) return 1;
+        if (in == "/") return 0;
+        size_t slash = in.rfind('/');
+        in = slash == 0 ? "/" : in.substr(0, slash);
+    }
+}
+
+int DosIsHostRoot(const char* path) {
+    Resolved r;
+    struct stat st, root;
+    if (Resolve(path, Last::MustExist, &r) != 0 || stat(r.host.c_str(), &st) != 0 ||
+        stat("/", &root) != 0)
+        return 0;
+    return st.st_dev == root.st_dev && st.st_ino == root.st_ino;
+}
+
+int DosIsMountPoint(const char* path) {
+    Resolved r;
+    struct stat own, parent;
+    if (Resolve(path, Last::MustExist, &r) != 0 || r.isRoot) return 0;
+    if (lstat(r.host.c_str(), &own) != 0 || !S_ISDIR(own.st_mode)) return 0;
+    if (stat(r.parentHost.c_str(), &parent) != 0) return 0;
+    return own.st_dev != parent.st_dev;
 }
 
 int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find) {

@@ -191,4 +191,45 @@ TEST_F(CopyServices, AWritePastTheFileSizeLimitIsAShortWrite) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(CopyServices, WhereATreeWalkMustStop) {
+    fs::create_directories(Host("d/work/sub/deeper"));
+    fs::create_directories(Host("d/other"));
+    ASSERT_EQ(symlink(Host("d/work/sub").c_str(), Host("d/other/tosub").c_str()), 0);
+    struct Case {
+        const char* inner;
+        const char* outer;
+        int within;
+    } cases[] = {
+        {"D:\\WORK", "D:\\WORK", 1},
+        {"D:\\WORK\\SUB", "D:\\WORK", 1},
+        {"d:\\work\\sub\\deeper\\new\\newer", "D:\\WORK", 1}, // not there yet
+        {"E:\\SUB", "D:\\WORK", 1},                           // another letter
+        {"D:\\OTHER\\TOSUB\\X", "D:\\WORK", 1},               // through a link
+        {"D:\\WORKS", "D:\\WORK", 0},
+        {"D:\\OTHER", "D:\\WORK", 0},
+        {"D:\\", "D:\\WORK", 0},
+        {"D:\\WORK", "D:\\WORK\\SUB", 0},
+        {"D:\\WORK", "D:\\NONE", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DosIsWithin(c.inner, c.outer), c.within) << c.inner << " in " << c.outer;
+
+    EXPECT_EQ(DosIsHostRoot("D:\\"), 0);
+    EXPECT_EQ(DosIsHostRoot("D:\\WORK"), 0);
+    std::ofstream(Host("win/drives.ini")) << "[Drives]\nC=/\nD=" << root_ << "/d\n";
+    DosStartup();
+    EXPECT_EQ(DosIsHostRoot("C:\\"), 1);
+    EXPECT_EQ(DosIsHostRoot("C:\\TMP\\.."), 1);
+    EXPECT_EQ(DosIsHostRoot("C:\\TMP"), 0);
+
+    EXPECT_EQ(DosIsMountPoint("D:\\WORK\\RAM"), 0);
+    EXPECT_EQ(DosIsMountPoint("D:\\OTHER\\TOSUB"), 0);
+    EXPECT_EQ(DosIsMountPoint("D:\\"), 0);
+    if (mount("none", Host("d/work/ram").c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    int mounted = DosIsMountPoint("D:\\WORK\\RAM");
+    umount(Host("d/work/ram").c_str());
+    EXPECT_EQ(mounted, 1);
+}
+
 } // namespace
