@@ -4,4 +4,6 @@
 suite_gtest(tavlix_frame LABEL program
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_startup_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_reader_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_navigation_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_commands_test.cpp
     LIBS tavlix_core)
