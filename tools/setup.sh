@@ -36,9 +36,32 @@ ensure_packages() {
         { echo "apt-get install failed" >&2; exit 1; }
 }
 
+# progress PHASE LOG: reads the build's output, keeps all of it in LOG, and shows the phase with
+# the build's own progress ("[ 42%] Building CXX object ...") once the build does any work: on a
+# terminal in one line rewritten in place, elsewhere as one line when the work starts. A build
+# with nothing to do shows nothing.
+progress() {
+    local phase=$1 log=$2 line shown=0 tty=0
+    [ -t 2 ] && tty=1
+    : >"$log"
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$log"
+        [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking|Generating|Automatic) ]] || continue
+        if [ $tty -eq 1 ]; then
+            printf '\r\033[K%s %s' "$phase" "${line:0:$((${COLUMNS:-100} - ${#phase} - 2))}" >&2
+        elif [ $shown -eq 0 ]; then
+            echo "$phase (the whole log: $log)" >&2
+        fi
+        shown=1
+    done
+    if [ $shown -eq 1 ] && [ $tty -eq 1 ]; then printf '\r\033[K%s done\n' "$phase" >&2; fi
+    return 0
+}
+
 # configure_and_build DIR [extra cmake args...] -- [targets...]
-# Configures DIR once (again when the arguments change) and builds what is out of date.
-# Build output goes to DIR/build.log; it is shown only when the build fails.
+# Configures DIR once (again when the arguments change) and builds what is out of date, saying
+# so in one line a phase. Build output goes to DIR/build.log; it is shown only when the build
+# fails. A target that does not exist is named as a program this version does not have.
 configure_and_build() {
     local dir=$1
     shift
@@ -47,11 +70,12 @@ configure_and_build() {
     [ $# -gt 0 ] && shift
     targets=("$@")
     mkdir -p "$dir"
-    local stamp="$dir/.configure-args" want="${args[*]}"
+    local stamp="$dir/.configure-args" want="${args[*]}" name=${dir#"$ROOT"/}
     if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
+        echo "Configuring $name/ ..." >&2
         if ! cmake -S "$ROOT" -B "$dir" "${args[@]}" >"$dir/configure.log" 2>&1; then
             cat "$dir/configure.log" >&2
-            echo "Configuring $dir failed." >&2
+            echo "Configuring $name/ failed." >&2
             exit 1
         fi
         printf '%s' "$want" >"$stamp"
@@ -63,9 +87,18 @@ configure_and_build() {
     jobs=$(nproc 2>/dev/null || echo 2)
     local tflags=()
     for t in "${targets[@]}"; do tflags+=(--target "$t"); done
-    if ! cmake --build "$dir" -j "$jobs" "${tflags[@]}" >"$dir/build.log" 2>&1; then
+    local what="everything"
+    [ ${#targets[@]} -gt 0 ] && what="${targets[*]}"
+    cmake --build "$dir" -j "$jobs" "${tflags[@]}" 2>&1 | progress "Building $what in $name/:" "$dir/build.log"
+    if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+        for t in "${targets[@]}"; do
+            if grep -q "No rule to make target '$t'" "$dir/build.log"; then
+                echo "$t is not part of this version yet (see README.md)." >&2
+                exit 1
+            fi
+        done
         grep -E 'error|Error|warning' "$dir/build.log" | head -n 60 >&2
-        echo "Building in $dir failed; the whole log is $dir/build.log." >&2
+        echo "Building in $name/ failed; the whole log is $dir/build.log." >&2
         exit 1
     fi
 }

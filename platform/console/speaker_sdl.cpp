@@ -2,6 +2,7 @@
 // opens on the first tone, from a thread of its own (a sound server can take a while to answer),
 // and the tone in the meantime is simply not heard. No device, no sound and no message. This and
 // terminal_curses.cpp are the only files of the layer that know the libraries beneath.
+#include "../alsa_quiet.h"
 #include "speaker.h"
 
 #include "square_wave.h"
@@ -34,6 +35,7 @@ void SDLCALL QuietLog(void*, int, SDL_LogPriority, const char*) {}
 
 void OpenDevice() {
     SDL_LogSetOutputFunction(QuietLog, nullptr);
+    QuietAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = RateHz;

@@ -1,8 +1,12 @@
 // SDL audio devices for the wave layer. Each open initialises SDL's audio subsystem once more and
-// each close releases it, so the subsystem lives exactly as long as some device is open.
+// each close releases it, so the subsystem lives exactly as long as some device is open. A device
+// that cannot be opened gets one line on standard error with SDL's reason; the sound libraries'
+// own chatter is silenced (alsa_quiet.h).
 #include "audio.h"
+#include "platform/alsa_quiet.h"
 
 #include <SDL.h>
+#include <cstdio>
 
 namespace wave_backend {
 
@@ -20,6 +24,7 @@ Uint16 FramesFor(int rate_hz) {
 } // namespace
 
 bool Available() {
+    QuietAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -29,7 +34,10 @@ bool Available() {
 
 Opened Open(bool capture, const Format& format, Feed feed, void* context) {
     Opened result{};
+    QuietAlsaDiagnostics();
+    const char* what = capture ? "input" : "output";
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "sound: no sound system for the %s: %s\n", what, SDL_GetError());
         return result;
     }
     SDL_AudioSpec want{};
@@ -43,6 +51,7 @@ Opened Open(bool capture, const Format& format, Feed feed, void* context) {
     // No changes allowed: the feed always sees the asked format, SDL converts for the hardware.
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
     if (id == 0) {
+        std::fprintf(stderr, "sound: cannot open the %s: %s\n", what, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return result;
     }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Standard error in use: the sound libraries' own chatter never reaches it, and a real failure
+# gets one clear line. phoneta under Xvfb over ALSA with a device that does not exist: Record
+# fails with exactly one line. typetest in tmux over the same: its metronome is silent and it
+# writes nothing at all (the screen would be garbled otherwise).
+#   quiet_stderr.sh BIN_DIR
+set -uo pipefail
+bin=$1
+tmp=$(mktemp -d)
+xvfb=
+pid=
+tm=(tmux -L "quiet-$$" -f /dev/null)
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    "${tm[@]}" kill-server 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+export SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device CLASSIC_WINDIR=$tmp/windows
+
+Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$tmp/display")
+SDL_VIDEODRIVER=x11 "$bin/phoneta" 2>"$tmp/phoneta.err" &
+pid=$!
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Sonavox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    sleep 0.1
+done
+if [ -z "$wid" ]; then
+    fail "no phoneta window"
+else
+    sleep 0.3
+    xdotool key --window "$wid" Return # Record: the input cannot be opened
+    for _ in $(seq 50); do [ -s "$tmp/phoneta.err" ] && break; sleep 0.1; done
+    sleep 0.5
+    lines=$(wc -l <"$tmp/phoneta.err")
+    [ "$lines" -eq 1 ] && grep -q '^sound: cannot open the input: ' "$tmp/phoneta.err" ||
+        fail "phoneta's standard error after a failed Record: $(cat "$tmp/phoneta.err")"
+fi
+
+"${tm[@]}" new-session -d -x 80 -y 25 "$bin/typetest 2>$tmp/typetest.err; sleep 60"
+shown=0
+for _ in $(seq 100); do
+    "${tm[@]}" capture-pane -p | grep -q "TYPING TEST" && { shown=1; break; }
+    sleep 0.05
+done
+[ $shown -eq 1 ] || fail "typetest showed no test"
+"${tm[@]}" send-keys T h
+sleep 1.5 # the metronome has tried its device by now
+[ -s "$tmp/typetest.err" ] && fail "typetest wrote to standard error: $(head -c 300 "$tmp/typetest.err")"
+
+[ $failures -eq 0 ] && echo "quiet standard error: ok"
+exit $((failures > 0))
