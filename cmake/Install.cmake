@@ -52,7 +52,8 @@ foreach(program ${SUITE_INSTALLED_PROGRAMS})
         list(APPEND pngs ${dir}/${size}x${size}/apps/${program}.png)
     endforeach()
     add_custom_command(OUTPUT ${pngs}
-        COMMAND ${program}_icons ${dir} ${SUITE_ICON_SIZES}
+        COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
+                $<TARGET_FILE:${program}_icons> ${dir} ${SUITE_ICON_SIZES}
         DEPENDS ${program}_icons VERBATIM)
     add_custom_target(${program}_icon_files ALL DEPENDS ${pngs})
     install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
