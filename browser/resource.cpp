@@ -186,26 +186,43 @@ const StringTemplate DosErrorTexts[] = {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Icon: a gray two-drawer file cabinet with a yellow folder on top
+// Icon: a gray two-drawer file cabinet with a yellow folder on top. Its outlines lie on even
+// rows and columns, so that every second pixel is the same cabinet at 16 x 16.
 // ---------------------------------------------------------------------------------------------
 
 const char* const IconRows[] = {
-    "................................", "................................",
-    "..........KKKKKKKKKKKK..........", ".........KYYYYYYYYYYYYK.........",
-    "........KYYYYYYYYYYYYYYK........", "....KKKKKKKKKKKKKKKKKKKKKKKK....",
-    "....KWWWWWWWWWWWWWWWWWWWWWWK....", "....KWGGGGGGGGGGGGGGGGGGGGDK....",
-    "....KWGKKKKKKKKKKKKKKKKKKGDK....", "....KWGKWWWWWWWWWWWWWWWWKGDK....",
-    "....KWGKWGGGGGGGGGGGGGGDKGDK....", "....KWGKWGGGGKKKKKKGGGGDKGDK....",
-    "....KWGKWGGGGKWWWWDKGGGDKGDK....", "....KWGKWGGGGKKKKKKGGGGDKGDK....",
-    "....KWGKWDDDDDDDDDDDDDDDKGDK....", "....KWGKKKKKKKKKKKKKKKKKKGDK....",
-    "....KWGGGGGGGGGGGGGGGGGGGGDK....", "....KWGKKKKKKKKKKKKKKKKKKGDK....",
-    "....KWGKWWWWWWWWWWWWWWWWKGDK....", "....KWGKWGGGGGGGGGGGGGGDKGDK....",
-    "....KWGKWGGGGKKKKKKGGGGDKGDK....", "....KWGKWGGGGKWWWWDKGGGDKGDK....",
-    "....KWGKWGGGGKKKKKKGGGGDKGDK....", "....KWGKWDDDDDDDDDDDDDDDKGDK....",
-    "....KWGKKKKKKKKKKKKKKKKKKGDK....", "....KWGGGGGGGGGGGGGGGGGGGGDK....",
-    "....KWDDDDDDDDDDDDDDDDDDDDDK....", "....KKKKKKKKKKKKKKKKKKKKKKKK....",
-    ".....KDK................KDK.....", ".....KKK................KKK.....",
-    "................................", "................................",
+    "................................", // 0
+    "................................", // 1
+    "..........KKKKKKKKKKK...........", // 2
+    ".........KYWWWWWWWWWYK..........", // 3
+    "........KYYYYYYYYYYYYYK.........", // 4
+    "........KYYYYYYYYYYYYYK.........", // 5
+    "..KKKKKKKKKKKKKKKKKKKKKKKKKKK...", // 6
+    "..KWWWWWWWWWWWWWWWWWWWWWWWWDK...", // 7
+    "..KWGGKKKKKKKKKKKKKKKKKKKGGDK...", // 8
+    "..KWGGKWWWWWWWWWWWWWWWWDKGGDK...", // 9
+    "..KWGGKWGGGGGGGGGGGGGGGDKGGDK...", // 10
+    "..KWGGKWGGGGKKKKKKKGGGGDKGGDK...", // 11
+    "..KWGGKWGGGGKWWWWWKGGGGDKGGDK...", // 12
+    "..KWGGKWGGGGKKKKKKKGGGGDKGGDK...", // 13
+    "..KWGGKWGGGGGGGGGGGGGGGDKGGDK...", // 14
+    "..KWGGKWDDDDDDDDDDDDDDDDKGGDK...", // 15
+    "..KWGGKKKKKKKKKKKKKKKKKKKGGDK...", // 16
+    "..KWGGGGGGGGGGGGGGGGGGGGGGGDK...", // 17
+    "..KWGGGGGGGGGGGGGGGGGGGGGGGDK...", // 18
+    "..KWGGGGGGGGGGGGGGGGGGGGGGGDK...", // 19
+    "..KWGGKKKKKKKKKKKKKKKKKKKGGDK...", // 20
+    "..KWGGKWWWWWWWWWWWWWWWWDKGGDK...", // 21
+    "..KWGGKWGGGGGGGGGGGGGGGDKGGDK...", // 22
+    "..KWGGKWGGGGKKKKKKKGGGGDKGGDK...", // 23
+    "..KWGGKWGGGGKWWWWWKGGGGDKGGDK...", // 24
+    "..KWGGKWGGGGKKKKKKKGGGGDKGGDK...", // 25
+    "..KWGGKWGGGGGGGGGGGGGGGDKGGDK...", // 26
+    "..KWGGKWDDDDDDDDDDDDDDDDKGGDK...", // 27
+    "..KWGGKKKKKKKKKKKKKKKKKKKGGDK...", // 28
+    "..KDDDDDDDDDDDDDDDDDDDDDDDDDK...", // 29
+    "..KKKKKKKKKKKKKKKKKKKKKKKKKKK...", // 30
+    "....KKKK...............KKKK.....", // 31
 };
 
 const IconColor IconPalette[] = {
