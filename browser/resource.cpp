@@ -99,6 +99,8 @@ const DialogTemplate FileInfo = {HIDDEN_DIALOG_STYLE,     10, 25, 170, 124, "Tav
 
 // The radio pair is not automatic: the dialog procedure checks the one chosen. Both radio
 // buttons and both combo boxes are tab stops, so that every control is reached from the keyboard.
+// The two confirmations and the labels of the count box and the position list are wide enough
+// for their texts in the system font.
 const DialogItemTemplate ConfigItems[] = {
     {"button", "&Include", -1, 5, 5, 65, 40, GROUP},
     {"button", "Hidden Files", 500, 10, 15, 55, 12, CHECK},
@@ -109,12 +111,12 @@ const DialogItemTemplate ConfigItems[] = {
     {"static", "Default Editor", -1, 5, 95, 60, 12, LABEL},
     {"edit", "", 504, 5, 105, 185, 12, EDIT},
     {"button", "&Confirmation", -1, 75, 5, 115, 40, GROUP},
-    {"button", "Confirm on file delete", 508, 80, 15, 100, 12, CHECK},
-    {"button", "Confirm on directory delete", 509, 80, 27, 100, 12, CHECK},
+    {"button", "Confirm on file delete", 508, 80, 15, 108, 12, CHECK},
+    {"button", "Confirm on directory delete", 509, 80, 27, 108, 12, CHECK},
     {"button", "&Buttons", -1, 75, 45, 115, 55, GROUP},
-    {"static", "Num of Buttons", -1, 80, 57, 50, 12, LABEL},
+    {"static", "Num of Buttons", -1, 80, 57, 58, 12, LABEL},
     {"edit", "", 505, 140, 55, 15, 12, EDIT},
-    {"static", "Button Number", -1, 80, 72, 50, 12, LABEL},
+    {"static", "Button Number", -1, 80, 72, 55, 12, LABEL},
     {"combobox", "", 506, 135, 70, 50, 70, DROPLIST},
     {"static", "Function", -1, 80, 87, 40, 12, LABEL},
     {"combobox", "", 507, 135, 85, 50, 70, DROPLIST},
