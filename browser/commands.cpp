@@ -85,6 +85,10 @@ LRESULT OnCommand(HWND window, WPARAM id, LPARAM lParam) {
     case IDC_DRIVELIST: OnDriveListNotify(window, code); return 0;
     case CMD_OPEN: OpenSelection(window); return 0;
     case CMD_EXIT: SendMessage(window, WM_CLOSE, 0, 0); return 0;
+    case CMD_ATTRIB: AttributeCommand(window); return 0;
+    case CMD_INFO: InfoCommand(window); return 0;
+    case CMD_CONFIG: ConfigureCommand(window); return 0;
+    case CMD_ABOUT: AboutCommand(window); return 0;
     case CMD_SORTNAME:
     case CMD_SORTEXT:
     case CMD_SORTSIZE:

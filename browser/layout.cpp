@@ -155,6 +155,14 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* create) {
     S.Instance = create->hInstance;
     S.ListSubclass = MakeProcInstance(reinterpret_cast<FARPROC>(LISTBOXSUBCLASSPROC), S.Instance);
     S.EditSubclass = MakeProcInstance(reinterpret_cast<FARPROC>(EDITBOXSUBCLASSPROC), S.Instance);
+    S.DialogProcs[DLG_ABOUT] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLGPROC), S.Instance);
+    S.DialogProcs[DLG_CONFIG] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(CONFIGDLGPROC), S.Instance);
+    S.DialogProcs[DLG_SETATTR] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(SETATTRDLGPROC), S.Instance);
+    S.DialogProcs[DLG_FILEINFO] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(FILEINFODLGPROC), S.Instance);
 
     RECT client;
     GetClientRect(window, &client);
