@@ -14,8 +14,10 @@
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/windir.h"
@@ -99,19 +101,53 @@ Line EntryLine(std::string_view key, std::string_view value) {
     return ParseLine(std::string(key) + "=" + std::string(value));
 }
 
+// Inserts a new line before index at, with the file's line end; after a last line that has no
+// end, that line gets one and the new line, now the last, none.
+void InsertLine(Document& doc, size_t at, Line line) {
+    line.end = doc.eol;
+    if (at == doc.lines.size() && at > 0 && doc.lines[at - 1].end.empty()) {
+        doc.lines[at - 1].end = doc.eol;
+        line.end = {};
+    }
+    doc.lines.insert(doc.lines.begin() + static_cast<long>(at), std::move(line));
+}
+
+// Removes the lines [begin, end); when the last of them had no end, the line before them
+// becomes the last and loses its own.
+void EraseLines(Document& doc, size_t begin, size_t end) {
+    if (end == doc.lines.size() && end > begin && doc.lines[end - 1].end.empty() && begin > 0)
+        doc.lines[begin - 1].end = {};
+    doc.lines.erase(doc.lines.begin() + static_cast<long>(begin),
+                    doc.lines.begin() + static_cast<long>(end));
+}
+
 } // namespace
 
 Document Parse(std::string_view text) {
     Document doc;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) {
+        doc.bom = true;
+        text.remove_prefix(kBom.size());
+    }
     size_t first = text.find('\n');
     if (first != std::string_view::npos && first > 0 && text[first - 1] == '\r') doc.eol = "\r\n";
+    doc.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         std::string_view raw =
             text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string_view end;
+        if (nl != std::string_view::npos) {
+            end = "\n";
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.remove_suffix(1);
+                end = "\r\n";
+            }
+        }
         doc.lines.push_back(ParseLine(raw));
+        doc.lines.back().end = end;
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
@@ -119,10 +155,14 @@ Document Parse(std::string_view text) {
 }
 
 std::string Serialize(const Document& doc) {
-    std::string out;
+    std::string out = doc.bom ? "\xEF\xBB\xBF" : "";
+    size_t size = out.size();
+    for (const Line& line : doc.lines)
+        size += line.text.size() + line.end.size();
+    out.reserve(size);
     for (const Line& line : doc.lines) {
         out += line.text;
-        out += doc.eol;
+        out += line.end;
     }
     return out;
 }
@@ -169,9 +209,9 @@ bool SetValue(Document& doc, std::string_view section, std::string_view key,
     long header = FindSection(doc, section);
     if (header < 0) {
         if (!doc.lines.empty() && doc.lines.back().kind != LineKind::Blank)
-            doc.lines.push_back(Line{});
-        doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
-        doc.lines.push_back(EntryLine(key, value));
+            InsertLine(doc, doc.lines.size(), Line{});
+        InsertLine(doc, doc.lines.size(), ParseLine("[" + std::string(section) + "]"));
+        InsertLine(doc, doc.lines.size(), EntryLine(key, value));
         return true;
     }
     long at = FindKey(doc, header, key);
@@ -180,7 +220,9 @@ bool SetValue(Document& doc, std::string_view section, std::string_view key,
         if (line.value == value) return false;
         // Keep the key as the file spells it and whatever stood before it on the line.
         size_t eq = line.text.find('=');
+        std::string_view end = line.end;
         line = ParseLine(line.text.substr(0, eq + 1) + std::string(value));
+        line.end = end;
         return true;
     }
     // A new key goes after the section's last entry (or right under its header), so that the
@@ -189,22 +231,21 @@ bool SetValue(Document& doc, std::string_view section, std::string_view key,
     size_t insert = static_cast<size_t>(header) + 1;
     for (size_t i = insert; i < end; ++i)
         if (doc.lines[i].kind == LineKind::Entry) insert = i + 1;
-    doc.lines.insert(doc.lines.begin() + static_cast<long>(insert), EntryLine(key, value));
+    InsertLine(doc, insert, EntryLine(key, value));
     return true;
 }
 
 bool DeleteKey(Document& doc, std::string_view section, std::string_view key) {
     long at = FindKey(doc, FindSection(doc, section), key);
     if (at < 0) return false;
-    doc.lines.erase(doc.lines.begin() + at);
+    EraseLines(doc, static_cast<size_t>(at), static_cast<size_t>(at) + 1);
     return true;
 }
 
 bool DeleteSection(Document& doc, std::string_view section) {
     long header = FindSection(doc, section);
     if (header < 0) return false;
-    size_t end = SectionEnd(doc, static_cast<size_t>(header));
-    doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + static_cast<long>(end));
+    EraseLines(doc, static_cast<size_t>(header), SectionEnd(doc, static_cast<size_t>(header)));
     return true;
 }
 
@@ -231,8 +272,9 @@ bool InWindowsDirectory(const char* fileName) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Only a regular file is read: the open never waits (a FIFO), and a device is never read.
 ReadResult ReadWhole(const std::string& path, std::string* text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -240,7 +282,8 @@ ReadResult ReadWhole(const std::string& path, std::string* text) {
         return ReadResult::Failed;
     }
     text->clear();
-    char buffer[8192];
+    text->reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -266,17 +309,59 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Replaces the file at path with text: a temporary file beside it, flushed, then renamed over
-// it. A symbolic link is followed, so the file it names is replaced and the link stays.
-bool ReplaceFile(const std::string& given, const std::string& text, mode_t mode) {
+// The file a path names: a symbolic link is followed, so that the file it names is replaced and
+// the link stays; a path that names nothing yet stays as it is.
+std::string RealTarget(const std::string& given) {
     std::string path = given;
     if (char* real = realpath(given.c_str(), nullptr)) {
         path = real;
         std::free(real);
     }
+    return path;
+}
+
+// The folder and the name of a path.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash == std::string::npos) return {".", path};
+    return {path.substr(0, slash ? slash : 1), path.substr(slash + 1)};
+}
+
+// Writers of one settings file take turns: each holds an exclusive lock from its read to its
+// replace. The lock lies on a file of its own beside the settings file (".name.lock", the name
+// in lower case, as the Windows directory finds names without regard to case), which stays,
+// since the replace gives the settings file a new inode each time.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        auto [dir, base] = SplitPath(path);
+        for (char& c : base)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        std::string lock = dir + "/." + base + ".lock";
+        fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                   0666);
+        struct stat st;
+        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Release();
+        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) Release();
+    }
+    ~WriteLock() { Release(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    void Release() {
+        if (fd_ >= 0) close(fd_); // closing ends the lock
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+// Replaces the file at path (no link) with text: a temporary file beside it, flushed, then
+// renamed over it.
+bool ReplaceFile(const std::string& path, const std::string& text, mode_t mode) {
+    auto [dir, base] = SplitPath(path);
     std::string temp = dir + "/." + base + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
@@ -301,16 +386,21 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Reads the file of fileName into doc; false when it exists but cannot be read.
-bool Load(const char* fileName, std::string* path, Document* doc, mode_t* mode) {
-    *path = FilePath(fileName);
+// Reads the file at path into doc; false when it exists but cannot be read, is not a regular
+// file, or is one the user may not write or has made read-only (no write permission for
+// anyone), which a write must leave alone even where the folder would let it be replaced.
+bool Load(const std::string& path, Document* doc, mode_t* mode) {
     std::string text;
-    ReadResult r = ReadWhole(*path, &text);
+    ReadResult r = ReadWhole(path, &text);
     if (r == ReadResult::Failed) return false;
     *doc = Parse(r == ReadResult::Ok ? text : std::string());
     struct stat st;
-    *mode = stat(path->c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    return true;
+    if (stat(path.c_str(), &st) != 0) {
+        *mode = NewFileMode();
+        return r == ReadResult::Missing;
+    }
+    *mode = st.st_mode & 07777;
+    return (st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // Copies a list of texts, each ended by a NUL, with one more NUL at the end, as the platform
@@ -401,10 +491,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
     if (!Writable(section, key ? key : std::string_view(), text ? text : std::string_view()))
         return FALSE;
     if (InWindowsDirectory(fileName) && !EnsureWindowsDirectory()) return FALSE;
-    std::string path;
+    std::string path = RealTarget(FilePath(fileName));
+    WriteLock lock(path);
+    if (!lock.Held()) return FALSE;
     Document doc;
     mode_t mode;
-    if (!Load(fileName, &path, &doc, &mode)) return FALSE;
+    if (!Load(path, &doc, &mode)) return FALSE;
     bool changed = !key    ? DeleteSection(doc, section)
                    : !text ? DeleteKey(doc, section, key)
                            : SetValue(doc, section, key, text);

@@ -1,4 +1,4 @@
-// Profile parsing of any bytes: never fails, and what it writes back reads the same.
+// Profile parsing of any bytes: never fails, and what it writes back is the same bytes.
 #include "platform/win/profile.h"
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     profile::Document doc = profile::Parse(text);
+    if (profile::Serialize(doc) != text) std::abort();
     profile::Document again = profile::Parse(profile::Serialize(doc));
     if (again.lines.size() != doc.lines.size()) std::abort();
     for (size_t i = 0; i < doc.lines.size(); ++i)

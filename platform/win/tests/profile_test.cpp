@@ -13,7 +13,10 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/dos/tests/as_user.h"
 
 namespace {
 
@@ -35,11 +38,13 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // Files in the folder but the lock files that writers share, which stay.
     int FileCount() {
         int n = 0;
         DIR* d = opendir(dir.c_str());
         while (dirent* e = readdir(d))
-            n += e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.');
+            n += (e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.')) &&
+                 !std::string_view(e->d_name).ends_with(".lock");
         closedir(d);
         return n;
     }
@@ -189,6 +194,130 @@ TEST_F(ProfileTest, WriteThroughALinkKeepsTheLink) {
     ASSERT_EQ(lstat((dir + "/LINK.INI").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(Read("real.ini"), "[a]\nk=2\n");
+}
+
+// A settings file that is a FIFO, a socket or a device reads as absent and is never written, and
+// neither call waits on it.
+TEST_F(ProfileTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorWritten) {
+    ASSERT_EQ(mkfifo((dir + "/TAVLIX.INI").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/ZERO.INI").c_str()), 0);
+    std::string seen = InChild([this] {
+        std::string s;
+        for (const char* file : {"TAVLIX.INI", "ZERO.INI"}) {
+            s += Get("Tavlix", "x", "dflt", file) + " ";
+            s += std::to_string(GetPrivateProfileInt("Tavlix", "x", 7, file)) + " ";
+            s += std::to_string(WritePrivateProfileString("Tavlix", "x", "1", file)) + " ";
+        }
+        return s;
+    });
+    EXPECT_EQ(seen, "dflt 7 0 dflt 7 0 ");
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/TAVLIX.INI").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Writers in several processes at once: each keeps every one of its keys. (In a memory file
+// system where there is one, so that the flush of every write costs nothing. Each write reads
+// and writes the whole file, so the run grows with the square of the keys: the unoptimised
+// sanitizer build, some 40 times slower, runs 4 x 300, which loses most keys without the lock
+// as well.)
+TEST_F(ProfileTest, ConcurrentWritersLoseNoKey) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kKeys = 300;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr int kKeys = 300;
+#else
+    constexpr int kKeys = 1500;
+#endif
+#else
+    constexpr int kKeys = 1500;
+#endif
+    constexpr int kWriters = 4;
+    char tmpl[] = "/dev/shm/profile-writers-XXXXXX";
+    std::string shared = mkdtemp(tmpl) ? std::string(tmpl) : dir;
+    setenv("CLASSIC_WINDIR", shared.c_str(), 1);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(120);
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                ok = WritePrivateProfileString("Keys", key.c_str(), "1", "SHARED.INI") && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::ifstream in(shared + "/SHARED.INI", std::ios::binary);
+    profile::Document doc = profile::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (shared != dir) std::system(("rm -rf '" + shared + "'").c_str());
+    int kept = 0;
+    std::string value;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            kept += profile::Lookup(doc, "keys", "w" + std::to_string(w) + "k" + std::to_string(k),
+                                    &value);
+    EXPECT_EQ(kept, kWriters * kKeys);
+}
+
+// A settings file the user made read-only is not replaced, even in a folder the user may write.
+TEST_F(ProfileTest, AReadOnlySettingsFileIsNotWritten) {
+    Write("TAVLIX.INI", Sample);
+    chmod((dir + "/TAVLIX.INI").c_str(), 0444);
+    EXPECT_FALSE(WritePrivateProfileString("Tavlix", "x", "1", "TAVLIX.INI"));
+    EXPECT_EQ(Read("TAVLIX.INI"), Sample);
+    chmod(dir.c_str(), 0777);
+    std::string seen = AsOrdinaryUser([this] {
+        std::string path = dir + "/own.ini";
+        std::ofstream(path) << "[a]\nk=1\n";
+        chmod(path.c_str(), 0444);
+        return std::to_string(WritePrivateProfileString("a", "k", "2", "OWN.INI")) + " " +
+               Get("a", "k", "", "OWN.INI");
+    });
+    EXPECT_EQ(seen, "0 1");
+    EXPECT_EQ(Read("TAVLIX.INI"), Sample);
+}
+
+// A write changes the bytes of the line it changes or adds and nothing else: each line keeps its
+// own ending, a last line without one stays so, new lines take the file's CR LF; a UTF-8
+// byte-order mark is read past and kept.
+TEST_F(ProfileTest, AWriteChangesOnlyItsOwnLine) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"[a]\r\nk=1\n\r\nx=2", "a", "k", "5", "[a]\r\nk=5\n\r\nx=2"},
+        {"[a]\nk=1\r\r\nz=0\n", "a", "z", "9", "[a]\nk=1\r\r\nz=9\n"},
+        {"[a]\nk=1", "a", "j", "2", "[a]\nk=1\nj=2"},
+        {"[a]\r\nk=1", "a", "j", "2", "[a]\r\nk=1\r\nj=2"},
+        {"[a]\r\nk=1\r\n\r\n[b]\r\n", "a", "j", "2", "[a]\r\nk=1\r\nj=2\r\n\r\n[b]\r\n"},
+        {"[a]\nk=1", "b", "j", "2", "[a]\nk=1\n\n[b]\nj=2"},
+        {"[a]\nk=1\nj=2", "a", "j", nullptr, "[a]\nk=1"},
+        {"[a]\nk=1\r\nj=2\n", "a", "k", nullptr, "[a]\nj=2\n"},
+        {"\xEF\xBB\xBF[a]\r\nk=1\r\n", "a", "k", "2", "\xEF\xBB\xBF[a]\r\nk=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write("CASE.INI", c.before);
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, "CASE.INI")) << c.before;
+        EXPECT_EQ(Read("CASE.INI"), c.after) << c.before;
+    }
+    Write("BOM.INI", "\xEF\xBB\xBF[a]\nk=1\n");
+    EXPECT_EQ(Get("A", "k", "", "BOM.INI"), "1");
+    char names[16];
+    int n = GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, "BOM.INI");
+    EXPECT_EQ(std::string(names, static_cast<size_t>(n) + 1), std::string("a\0\0", 3));
 }
 
 TEST(ProfileDocument, SetAndLookupTable) {
