@@ -29,9 +29,9 @@ TEST(Counters, WritesTheTwentyLinesAndEndsWithZero) {
 }
 
 // A failed write ends the program at the first line with the I/O error code, whether the disk is
-// full or the reader has gone away; no signal kills it.
+// full, the file would pass its size limit or the reader has gone away; no signal kills it.
 TEST(Counters, FailedWriteEndsWithRuntimeError) {
-    for (StdoutTo target : {StdoutTo::DevFull, StdoutTo::ClosedPipe}) {
+    for (StdoutTo target : {StdoutTo::DevFull, StdoutTo::SizeLimitedFile, StdoutTo::ClosedPipe}) {
         ProgramRun run = RunProgram(ProgramPath("counters"), "", target);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exit_code, 101);

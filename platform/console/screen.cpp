@@ -80,6 +80,7 @@ void AtExit() {
 void Start() {
     if (console.started) return;
     console.started = true;
+    signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails like one to a full disk
     Clock();
     if (const char* path = getenv("CONSOLE_TICK_TRACE"); path != nullptr && *path != '\0')
         console.trace.file = fopen(path, "w");

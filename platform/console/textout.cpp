@@ -20,15 +20,17 @@ struct TextOutput {
     size_t used = 0;          // characters of it so far
     int result = TEXT_IO_OK;  // pending I/O error code
     int os_error = 0;         // errno of the write that failed
-    bool ready = false;       // SIGPIPE set aside
+    bool ready = false;       // SIGPIPE and SIGXFSZ set aside
 };
 
 TextOutput out;
 
-// A write to a closed pipe must fail like any other write, not kill the process.
+// A write to a closed pipe, or past the file-size limit, must fail like any other write (a full
+// disk), not kill the process.
 void Prepare() {
     if (out.ready) return;
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     out.ready = true;
 }
 

@@ -27,7 +27,7 @@ struct ConsoleInput {
 struct ConsoleOutput {
     char data[kOutputCapacity];
     size_t used = 0;
-    bool ready = false;    // SIGPIPE set aside and the kind of output known
+    bool ready = false;    // SIGPIPE and SIGXFSZ set aside, the kind of output known
     bool buffered = false; // not a terminal: gather output
     uint16_t error = 0;    // DOS code of a failed buffered write; every later write fails
 };
@@ -37,8 +37,10 @@ ConsoleOutput out;
 
 void Prepare() {
     if (out.ready) return;
-    // a write to a closed pipe fails like any other write instead of killing the program
+    // a write to a closed pipe or past the file-size limit fails like any other write (as on a
+    // full disk) instead of killing the program
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     out.buffered = ::isatty(DOS_STDOUT) == 0;
     out.ready = true;
 }

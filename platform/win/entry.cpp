@@ -12,6 +12,7 @@
 #include "menu.h"
 #include "windows.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
             HandleProgramOptions(DescribeWindowsProgram().usage, argc, argv, Operands::Passed);
         code != kGoOn)
         return code;
+    signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails like one to a full disk
     std::string line = CommandLine(argc, argv);
     InstallMenuHooks(); // class menus attach even before the program's first menu call
     int result = WinMain(1, 0, line.data(), ShowCommandFromEnvironment());

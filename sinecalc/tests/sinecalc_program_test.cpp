@@ -164,7 +164,7 @@ TEST(Sinecalc, LongLines) {
 
 // When standard output cannot be written the program ends quietly with 0, also on a closed pipe.
 TEST(Sinecalc, FailedOutputEndsWithZero) {
-    for (StdoutTo target : {StdoutTo::DevFull, StdoutTo::ClosedPipe}) {
+    for (StdoutTo target : {StdoutTo::DevFull, StdoutTo::SizeLimitedFile, StdoutTo::ClosedPipe}) {
         ProgramRun run = Sinecalc("30\n45\n\n", target);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exit_code, 0);

@@ -177,6 +177,21 @@ else
     cat "$WORK/beats.txt"
 fi
 
+# --- a file-size limit: the tick trace's write fails like one to a full disk, no signal ends it ---
+"${TM[@]}" new-session -d -s fsize -x 80 -y 25 \
+    "bash -c '(ulimit -f 0 && exec env LANG=C.UTF-8 CONSOLE_TICK_TRACE=$WORK/ticks.txt $BIN); \
+     echo \$? >$WORK/fsize.status; sleep 600'"
+wait_screen fsize "$TITLE" 5 || fail "fsize: no title"
+"${TM[@]}" send-keys -t fsize -l "The q"
+wait_row fsize 2 "The q█" 3 || fail "fsize: typed keys not shown"
+"${TM[@]}" send-keys -t fsize Escape
+if wait_for fsize status 5; then
+    got=$(cat "$WORK/fsize.status")
+    [ "$got" = 0 ] && pass "file-size limit: ended with 0" || fail "fsize: exit status $got, not 0"
+else
+    fail "fsize: did not end"
+fi
+
 # --- the untouched test: failed when the pacer passes the last character ---
 if wait_for slow after 40; then
     [ "$(cat "$WORK/slow.status")" = 0 ] || fail "slow: exit status $(cat "$WORK/slow.status")"

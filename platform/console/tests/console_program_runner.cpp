@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,12 @@ ProgramRun Run(const std::function<void()>& child, const std::string& input, Std
         child_out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
         Check(child_out >= 0, "open /dev/full");
     }
+    if (stdout_to == StdoutTo::SizeLimitedFile) {
+        char path[] = "/tmp/program-output-XXXXXX";
+        child_out = ::mkostemp(path, O_CLOEXEC);
+        Check(child_out >= 0, "mkostemp");
+        ::unlink(path);
+    }
     if (stdout_to == StdoutTo::ClosedPipe) {
         ::close(out_pipe[0]);
         out_pipe[0] = -1;
@@ -55,8 +62,13 @@ ProgramRun Run(const std::function<void()>& child, const std::string& input, Std
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1],
                        child_out})
             if (fd > 2) ::close(fd);
-        // the program starts with the default SIGPIPE action, as from a shell
+        // the program starts with the default SIGPIPE and SIGXFSZ actions, as from a shell
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (stdout_to == StdoutTo::SizeLimitedFile) {
+            rlimit limit{10, 10};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         child();
         ::_exit(127);
     }

@@ -6,9 +6,10 @@
 #include <string>
 
 enum class StdoutTo {
-    Pipe,       // a pipe read by the runner
-    DevFull,    // /dev/full: every write fails with "no space"
-    ClosedPipe, // a pipe whose reading end is closed: every write fails with EPIPE
+    Pipe,            // a pipe read by the runner
+    DevFull,         // /dev/full: every write fails with "no space"
+    ClosedPipe,      // a pipe whose reading end is closed: every write fails with EPIPE
+    SizeLimitedFile, // a file under a file-size limit of 10 bytes: then writes fail with EFBIG
 };
 
 struct ProgramRun {

@@ -26,5 +26,14 @@ check 'probe 0.1' 0 "$probe" --version
 check 'Usage: probe [WORDS...]' 0 "$probe" --help
 check '' 2 "$probe" --bogus
 check 'instance=1 previous=0 line=[x --] show=1' 7 -u CLASSIC_SHOWCMD "$probe" x --
+# Output past a file-size limit fails like a full disk; no signal ends the program.
+out=$(mktemp -d)
+(ulimit -f 0 && "$probe" x > "$out/file")
+status=$?
+rm -rf "$out"
+if [ "$status" -ne 7 ]; then
+    echo "FAIL: under a file-size limit the probe ended with status $status, expected 7" >&2
+    fail=1
+fi
 [ $fail -eq 0 ] && echo "entry e2e: ok"
 exit $fail
