@@ -233,7 +233,7 @@ TEST_F(NavigationTest, EveryScrollCode) {
         EXPECT_EQ(S.FirstVisibleLevel, c.first);
         EXPECT_EQ(GetScrollPos(S.ScrollBar, SB_CTL), c.first);
         // Each column shows its level, with the entry that leads on selected.
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "[%d]", c.first + 1);
         EXPECT_EQ(Selected(Column(0)), expected);
         EXPECT_EQ(CurrentDirectory(), "D:\\1\\2\\3\\4\\5\\6\\7");
