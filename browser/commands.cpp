@@ -89,6 +89,11 @@ LRESULT OnCommand(HWND window, WPARAM id, LPARAM lParam) {
     case CMD_INFO: InfoCommand(window); return 0;
     case CMD_CONFIG: ConfigureCommand(window); return 0;
     case CMD_ABOUT: AboutCommand(window); return 0;
+    case CMD_MOVE:
+    case CMD_COPY:
+    case CMD_RENAME: CopyMoveRename(window, static_cast<WORD>(id)); return 0;
+    case CMD_MKDIR: MakeDirectoryCommand(window); return 0;
+    case CMD_DELETE: DeleteCommand(window); return 0;
     case CMD_SORTNAME:
     case CMD_SORTEXT:
     case CMD_SORTSIZE:

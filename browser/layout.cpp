@@ -163,6 +163,10 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* create) {
         MakeProcInstance(reinterpret_cast<FARPROC>(SETATTRDLGPROC), S.Instance);
     S.DialogProcs[DLG_FILEINFO] =
         MakeProcInstance(reinterpret_cast<FARPROC>(FILEINFODLGPROC), S.Instance);
+    S.DialogProcs[DLG_COPYREN] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(COPYRENDLGPROC), S.Instance);
+    S.DialogProcs[DLG_MKDIR] =
+        MakeProcInstance(reinterpret_cast<FARPROC>(MKDIRDLGPROC), S.Instance);
 
     RECT client;
     GetClientRect(window, &client);

@@ -144,6 +144,52 @@ const DialogTemplate About = {ABOUT_STYLE,          10, 27, 150, 80, "About Tavl
 namespace {
 
 // ---------------------------------------------------------------------------------------------
+// Dialogs: CopyRen and MkDir
+// ---------------------------------------------------------------------------------------------
+
+#define DIR_LIST (LBS_NOTIFY | WS_BORDER | WS_VSCROLL)
+#define NAME_EDIT (ES_LEFT | ES_UPPERCASE | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
+#define PATH_LABEL (SS_LEFT | SS_NOPREFIX) // a path may hold "&"
+#define CENTRED_ON_OWNER CW_USEDEFAULT
+
+const DialogItemTemplate CopyRenItems[] = {
+    {"static", "Copy", 520, 5, 5, 80, 12, SS_LEFT},
+    {"static", "", 521, 5, 15, 150, 12, PATH_LABEL},
+    {"listbox", "", 525, 5, 30, 20, 73, DIR_LIST},
+    {"listbox", "", 526, 30, 30, 60, 73, DIR_LIST},
+    {"listbox", "", 527, 95, 30, 60, 73, DIR_LIST},
+    {"edit", "", 523, 5, 108, 150, 12, NAME_EDIT},
+    {"button", "Include Subdirectories", 524, 5, 125, 120, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"button", "OK", IDOK, 25, 140, 40, 15, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"button", "CANCEL", IDCANCEL, 95, 140, 40, 15, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate CopyRen = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                CENTRED_ON_OWNER,
+                                0,
+                                160,
+                                160,
+                                "Tavlix",
+                                CopyRenItems,
+                                std::size(CopyRenItems)};
+
+const DialogItemTemplate MkDirItems[] = {
+    {"static", "Current Directory:", -1, 5, 5, 60, 12, SS_LEFT},
+    {"static", "", 581, 5, 15, 190, 12, PATH_LABEL},
+    {"static", "Name:", -1, 5, 25, 190, 12, SS_LEFT},
+    {"edit", "", 580, 5, 35, 190, 12, NAME_EDIT},
+    {"button", "OK", IDOK, 40, 55, 40, 15, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {"button", "CANCEL", IDCANCEL, 120, 55, 40, 15, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate MkDir = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                              CENTRED_ON_OWNER,
+                              0,
+                              200,
+                              75,
+                              "Tavlix",
+                              MkDirItems,
+                              std::size(MkDirItems)};
+
+// ---------------------------------------------------------------------------------------------
 // String table: the texts of DOS error codes, under 200 + code
 // ---------------------------------------------------------------------------------------------
 
@@ -243,6 +289,8 @@ void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterDialog("FileInfo", &FileInfo);
     RegisterDialog("Config", &Config);
     RegisterDialog("About", &About);
+    RegisterDialog("CopyRen", &CopyRen);
+    RegisterDialog("MkDir", &MkDir);
     RegisterStrings(DosErrorTexts, std::size(DosErrorTexts));
     RegisterIcon("Tavlix", &Icon);
 }

@@ -5,4 +5,5 @@ suite_gtest(tavlix_fileops_test LABEL program
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/doserror_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/filecopy_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/tree_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_commands_test.cpp
     LIBS tavlix_core)

@@ -103,6 +103,37 @@ inline LRESULT ScriptProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A fresh script and the hidden window whose timer runs it (after every start of the layer).
+inline HWND StartScript() {
+    TheScript() = Script{};
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = ScriptProc;
+    wc.lpszClassName = "FileOpsScript";
+    RegisterClass(&wc);
+    HWND helper = CreateWindow("FileOpsScript", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    SetTimer(helper, 1, 5, nullptr);
+    return helper;
+}
+
+// The texts of the message boxes shown so far (each captioned "Tavlix"), and forgets them.
+inline std::vector<std::string> Said() {
+    std::vector<std::string> out;
+    for (const Box& b : TheScript().boxes) {
+        EXPECT_EQ(b.caption, "Tavlix") << b.text;
+        out.push_back(b.text);
+    }
+    TheScript().boxes.clear();
+    return out;
+}
+// Keys that answer the next message boxes, in order ('Y', 'N', VK_RETURN...).
+inline void Answer(std::initializer_list<int> keys) {
+    for (int k : keys)
+        TheScript().answers.push_back(k);
+}
+inline void Then(std::function<bool()> ready, std::function<void()> act) {
+    TheScript().steps.push_back({std::move(ready), std::move(act)});
+}
+
 class Drives : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,13 +155,7 @@ protected:
         BrowserState.Settings.ConfDirDel = 1;
         BrowserState.Settings.DirFirst = 1;
         BrowserState.Settings.Sort = CMD_SORTNAME;
-        TheScript() = Script{};
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = ScriptProc;
-        wc.lpszClassName = "FileOpsScript";
-        RegisterClass(&wc);
-        helper_ = CreateWindow("FileOpsScript", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-        SetTimer(helper_, 1, 5, nullptr);
+        helper_ = StartScript();
         owner_ = CreateWindow("FileOpsScript", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
                               0, nullptr);
         ShowWindow(owner_, SW_SHOW);
@@ -169,23 +194,6 @@ protected:
             out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
-    }
-    // The texts of the message boxes shown so far, and forgets them.
-    std::vector<std::string> Said() {
-        std::vector<std::string> out;
-        for (const Box& b : TheScript().boxes) {
-            EXPECT_EQ(b.caption, "Tavlix") << b.text;
-            out.push_back(b.text);
-        }
-        TheScript().boxes.clear();
-        return out;
-    }
-    void Answer(std::initializer_list<int> keys) {
-        for (int k : keys)
-            TheScript().answers.push_back(k);
-    }
-    void Then(std::function<bool()> ready, std::function<void()> act) {
-        TheScript().steps.push_back({std::move(ready), std::move(act)});
     }
     std::string root_;
     HWND helper_ = 0;

@@ -1,0 +1,214 @@
+// The Copy, Move and Rename commands and their dialog, CopyRen: three directory lists (drives,
+// subdirectories, files) through which the user walks to a destination, and an edit box that
+// holds it. The dialog changes the current drive and directory while the lists move and gives
+// both back when it ends; the command then runs the copy, move or rename on the selection.
+#include "tavlix.h"
+
+#define IDC_HEADING 520
+#define IDC_SOURCE 521
+#define IDC_DESTINATION 523
+#define IDC_SUBDIRS 524
+#define IDC_DRIVES 525
+#define IDC_DIRECTORIES 526
+#define IDC_FILES 527
+
+#define DRIVES_ONLY 0xC000      // DDL_EXCLUSIVE | DDL_DRIVES
+#define DIRECTORIES_ONLY 0x8010 // DDL_EXCLUSIVE | DDL_DIRECTORY
+#define FILES_ALL 0x0007        // DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM
+
+namespace {
+
+// What the dialog keeps while it is open.
+struct COPYRENSTATE {
+    int SavedDrive;           // the current drive when the dialog opened
+    char SavedDir[PATH_SIZE]; // and its current directory
+    char Working[PATH_SIZE];  // the text the edit box and the lists are filled from
+};
+COPYRENSTATE CopyRenState;
+
+// Cuts text at its last backslash; a drive alone ("D:") keeps its root's backslash.
+void CutAtLastBackslash(char* text) {
+    char* cut = nullptr;
+    for (char* p = text; *p; ++p)
+        if (*p == '\\') cut = p;
+    if (!cut) return;
+    cut[cut - text == 2 ? 1 : 0] = 0;
+}
+
+// Fills the three lists from the working text, each from a fresh copy in DestPath (filling a
+// list makes its path current and rewrites the text it was handed).
+void FillLists(HWND dialog) {
+    static const struct {
+        int id;
+        UINT types;
+    } lists[] = {
+        {IDC_DRIVES, DRIVES_ONLY}, {IDC_DIRECTORIES, DIRECTORIES_ONLY}, {IDC_FILES, FILES_ALL}};
+    for (const auto& list : lists) {
+        lstrcpy(BrowserState.DestPath, CopyRenState.Working);
+        DlgDirList(dialog, BrowserState.DestPath, list.id, 0, list.types);
+    }
+}
+
+void RestoreCurrentDirectory() {
+    DosSetDrive(CopyRenState.SavedDrive);
+    DosChDir(CopyRenState.SavedDir);
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    BROWSERSTATE& S = BrowserState;
+    SendDlgItemMessage(dialog, IDC_DESTINATION, EM_LIMITTEXT, PATH_SIZE - 1, 0);
+    CopyRenState.SavedDrive = DosGetDrive();
+    DosGetCurDir(0, CopyRenState.SavedDir, sizeof CopyRenState.SavedDir);
+    lstrcpy(CopyRenState.Working, S.SelPath);
+    if (!S.SelIsDir) CutAtLastBackslash(CopyRenState.Working);
+    FillLists(dialog);
+    SetDlgItemText(dialog, IDC_DESTINATION, CopyRenState.Working);
+    char heading[TEXT_SIZE];
+    lstrcpy(heading, S.OpName);
+    AppendPath(heading, S.SelIsDir ? " Directory:" : " File:");
+    SetDlgItemText(dialog, IDC_HEADING, heading);
+    SetDlgItemText(dialog, IDC_SOURCE, S.SelPath);
+    HWND box = GetDlgItem(dialog, IDC_SUBDIRS);
+    ShowWindow(box, lstrcmpi(S.OpName, "Rename") == 0 ? SW_HIDE : SW_SHOW);
+    CheckDlgButton(dialog, IDC_SUBDIRS, 0);
+    return TRUE;
+}
+
+// A click or a double click in one of the lists proposes a destination; a double click on a
+// drive or a directory moves the lists there, on a file accepts it.
+void OnListClick(HWND dialog, int id, WORD code) {
+    if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+    int twice = code == LBN_DBLCLK;
+    char item[PATH_SIZE];
+    DlgDirSelect(dialog, item, id);
+    if (!item[0]) return; // nothing chosen
+    char working[PATH_SIZE];
+    int fits = 1;
+    if (id == IDC_DRIVES) {
+        if (twice) {
+            DosSetDrive(item[0] - 'a' + 1);
+            DosGetCurDir(0, working, sizeof working);
+        } else {
+            lstrcpy(working, item);
+            fits = AppendPath(working, "\\");
+        }
+    } else {
+        DosGetCurDir(0, working, sizeof working);
+        int root = lstrlen(working) == 3;
+        if (id == IDC_DIRECTORIES && lstrcmpi(item, "..\\") == 0) {
+            CutAtLastBackslash(working);
+        } else {
+            fits = (root || AppendPath(working, "\\")) && AppendPath(working, item);
+            if (id == IDC_DIRECTORIES) CutAtLastBackslash(working);
+        }
+    }
+    if (!fits) {
+        MessageBeep(MB_ICONEXCLAMATION); // a path that would not fit the working text
+        return;
+    }
+    lstrcpy(CopyRenState.Working, working);
+    if (twice && id == IDC_DIRECTORIES) DosChDir(CopyRenState.Working);
+    if (twice && id == IDC_FILES) PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    if (twice) FillLists(dialog);
+    SetDlgItemText(dialog, IDC_DESTINATION, CopyRenState.Working);
+}
+
+BOOL OnOk(HWND dialog) {
+    BROWSERSTATE& S = BrowserState;
+    char typed[PATH_SIZE];
+    GetDlgItemText(dialog, IDC_DESTINATION, typed, sizeof typed);
+    if (int code = DosFullPath(typed, S.DestPath, sizeof S.DestPath)) {
+        ReportDosError(dialog, code == DOS_ERR_INVALID_DATA ? DOS_ERR_PATH_NOT_FOUND : code, typed);
+        return FALSE;
+    }
+    if (lstrcmpi(S.DestPath, S.SelPath) == 0) {
+        MessageBox(dialog, SameNameText, "Tavlix", MB_OK);
+        return FALSE;
+    }
+    S.IncSubdirs = IsDlgButtonChecked(dialog, IDC_SUBDIRS) ? 1 : 0;
+    RestoreCurrentDirectory();
+    EndDialog(dialog, 1);
+    return TRUE;
+}
+
+BOOL OnCancel(HWND dialog) {
+    RestoreCurrentDirectory();
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+BOOL OnDialogCommand(HWND dialog, WPARAM id, LPARAM lParam) {
+    WORD code = HIWORD(lParam);
+    switch (id) {
+    case IDOK: return OnOk(dialog);
+    case IDCANCEL: return OnCancel(dialog);
+    case IDC_DRIVES:
+    case IDC_DIRECTORIES:
+    case IDC_FILES: OnListClick(dialog, static_cast<int>(id), code); return FALSE;
+    case IDC_DESTINATION:
+        if (code == EN_SETFOCUS) {
+            // After the dialog manager's own selection: the caret after the text.
+            int length = GetWindowTextLength(GetDlgItem(dialog, IDC_DESTINATION));
+            PostMessage(GetDlgItem(dialog, IDC_DESTINATION), EM_SETSEL, 0,
+                        MAKELPARAM(length, length));
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+// The rename of the selection to DestPath: a directory is renamed from the drive's root and
+// becomes the current directory under its new name.
+void RenameSelection(HWND window) {
+    BROWSERSTATE& S = BrowserState;
+    char oldName[PATH_SIZE];
+    lstrcpy(oldName, S.SelPath);
+    if (S.SelIsDir) DosChDir("\\");
+    int code = DosRename(S.SelPath, S.DestPath);
+    if (S.SelIsDir) {
+        lstrcpy(S.SelPath, S.DestPath);
+        DosChDir(S.SelPath);
+    }
+    if (code) ReportDosError(window, static_cast<WORD>(code), oldName);
+}
+
+} // namespace
+
+BOOL COPYRENDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog);
+    case WM_COMMAND: return OnDialogCommand(dialog, wParam, lParam);
+    case WM_CLOSE: return OnCancel(dialog);
+    }
+    return FALSE;
+}
+
+void CopyMoveRename(HWND window, WORD command) {
+    BROWSERSTATE& S = BrowserState;
+    S.OpName = command == CMD_COPY ? "Copy" : command == CMD_MOVE ? "Move" : "Rename";
+    if (DialogBox(S.Instance, "CopyRen", window, S.DialogProcs[DLG_COPYREN]) != 1) return;
+    int copied;
+    switch (command) {
+    case CMD_COPY:
+        copied = S.SelIsDir ? CopyTree(window, S.DestPath, S.SelPath, S.IncSubdirs)
+                            : CopyOneFile(window, S.DestPath, S.SelPath);
+        BusyEnd();
+        if (copied) RefreshAll(window);
+        return;
+    case CMD_MOVE:
+        // The source goes only after a complete copy.
+        if (S.SelIsDir) {
+            if (CopyTree(window, S.DestPath, S.SelPath, S.IncSubdirs))
+                DeleteTree(window, S.SelPath, S.IncSubdirs);
+        } else if (CopyOneFile(window, S.DestPath, S.SelPath)) {
+            DeleteOneFile(window, S.SelPath);
+        }
+        BusyEnd();
+        RefreshAll(window);
+        return;
+    default:
+        RenameSelection(window);
+        RefreshAll(window);
+        return;
+    }
+}

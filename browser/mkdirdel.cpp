@@ -1,0 +1,103 @@
+// The Make Directory command and its dialog MkDir, and the Delete command with its question.
+#include "tavlix.h"
+
+#define IDC_NAME 580
+#define IDC_CURRENT 581
+#define QUESTION_SIZE (PATH_SIZE + 40) // the question and a whole path, never a cut one
+
+namespace {
+
+// text + path + tail, cut to size bytes.
+void Compose(char* out, int size, const char* text, const char* path, const char* tail) {
+    out[0] = 0;
+    const char* parts[] = {text, path, tail};
+    int n = 0;
+    for (const char* part : parts)
+        for (const char* p = part; *p && n < size - 1; ++p)
+            out[n++] = *p;
+    out[n] = 0;
+}
+
+BOOL OnInitMkDir(HWND dialog) {
+    SendDlgItemMessage(dialog, IDC_NAME, EM_LIMITTEXT, TEXT_SIZE, 0);
+    SetDlgItemText(dialog, IDC_CURRENT, BrowserState.SelPath);
+    return TRUE;
+}
+
+// The typed name completed to a full path in DestPath; a name that climbs above the root or
+// would not fit is refused, and the dialog asks again.
+BOOL OnMkDirOk(HWND dialog) {
+    char typed[TEXT_SIZE];
+    GetDlgItemText(dialog, IDC_NAME, typed, sizeof typed);
+    int code = DosFullPath(typed, BrowserState.DestPath, sizeof BrowserState.DestPath);
+    if (code) {
+        ReportDosError(dialog, code == DOS_ERR_INVALID_DATA ? DOS_ERR_PATH_NOT_FOUND : code, typed);
+        return TRUE;
+    }
+    EndDialog(dialog, 1);
+    return TRUE;
+}
+
+BOOL OnMkDirEnd(HWND dialog) {
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL MKDIRDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitMkDir(dialog);
+    case WM_COMMAND:
+        return wParam == IDOK ? OnMkDirOk(dialog) : wParam == IDCANCEL ? OnMkDirEnd(dialog) : FALSE;
+    case WM_CLOSE: return OnMkDirEnd(dialog);
+    }
+    return FALSE;
+}
+
+void MakeDirectoryCommand(HWND window) {
+    BROWSERSTATE& S = BrowserState;
+    if (DialogBox(S.Instance, "MkDir", window, S.DialogProcs[DLG_MKDIR]) != 1) return;
+    // The test below changes the current directory of the new name's drive: saved first.
+    char saved[PATH_SIZE];
+    DosGetCurDir(S.DestPath[0] - 'A' + 1, saved, sizeof saved);
+    if (DosChDir(S.DestPath) != 0) {
+        if (MakeDirectory(S.DestPath))
+            RefreshAll(window);
+        else
+            ReportDosError(window, LastDosError(), S.DestPath);
+        return;
+    }
+    DosChDir(saved);
+    char message[QUESTION_SIZE];
+    Compose(message, sizeof message, "The directory: ", S.DestPath, " already exists.");
+    MessageBox(window, message, "Tavlix", MB_OK);
+}
+
+void DeleteCommand(HWND window) {
+    BROWSERSTATE& S = BrowserState;
+    char question[QUESTION_SIZE];
+    Compose(question, sizeof question, "Do you wish to delete the ",
+            S.SelIsDir ? "directory:\n" : "file:\n", S.SelPath);
+    int root = S.SelIsDir && lstrlen(S.SelPath) == 3;
+    // A drive root is the selection after every change of drive: emptying one is always asked.
+    int ask = root || (S.SelIsDir ? S.Settings.ConfDirDel : S.Settings.ConfFileDel);
+    if (ask && MessageBox(window, question, "Tavlix", MB_YESNO) != IDYES) return;
+    int deleted;
+    if (S.SelIsDir) {
+        char parent[PATH_SIZE];
+        lstrcpy(parent, S.SelPath);
+        if (!root) {
+            char* cut = parent;
+            for (char* p = parent; *p; ++p)
+                if (*p == '\\') cut = p;
+            cut[cut - parent == 2 ? 1 : 0] = 0; // D:\TOP has the parent D:\, not D:
+        }
+        DosChDir(parent);
+        deleted = DeleteTree(window, S.SelPath, 1);
+    } else {
+        deleted = DeleteOneFile(window, S.SelPath);
+    }
+    BusyEnd();
+    if (deleted) RefreshAll(window);
+}
