@@ -222,9 +222,11 @@ TEST_F(CommandsTest, TabAndEnterTypeNothingIntoThePathBox) {
     Pump();
     EXPECT_EQ(PathBoxText(), "D:\\");
     EXPECT_EQ(CurrentDirectory(), "D:\\");
-    // Del belongs to the Delete command, never to the text.
+    // Del belongs to the Delete command, never to the text: it asks about the selection (the
+    // drive root, always asked), and N answers No.
     SendMessage(PathBox(), EM_SETSEL, 0, 0);
     wintest::Key(VK_DELETE);
+    wintest::Key('N');
     Pump();
     EXPECT_EQ(PathBoxText(), "D:\\");
 }
