@@ -16,18 +16,17 @@ namespace {
 
 BROWSERSTATE& S = BrowserState;
 
-// Appends text to a path buffer, never past its end.
-void Append(char* path, const char* text) {
+// Appends text to a path buffer; false, with nothing appended, when it would not fit.
+bool Append(char* path, const char* text, size_t length) {
     size_t used = std::strlen(path);
-    if (used + 1 < PATH_SIZE) std::snprintf(path + used, PATH_SIZE - used, "%s", text);
+    if (used + length >= PATH_SIZE) return false;
+    std::memcpy(path + used, text, length);
+    path[used + length] = 0;
+    return true;
 }
 
-void AppendName(char* path, const char* name, size_t length) {
-    size_t used = std::strlen(path);
-    size_t room = PATH_SIZE - 1 - used;
-    length = std::min(length, room);
-    std::memcpy(path + used, name, length);
-    path[used + length] = 0;
+bool Append(char* path, const char* text) {
+    return Append(path, text, std::strlen(text));
 }
 
 bool IsBracketed(const char* text) {
@@ -173,25 +172,33 @@ void OnColumnNotify(HWND window, int id, WORD code) {
     // The path from the drive down to the clicked entry.
     if (!DlgDirSelect(window, S.SelPath, IDC_DRIVELIST)) S.SelPath[0] = 0;
     S.SelPath[2] = 0;
-    Append(S.SelPath, "\\");
+    bool fits = Append(S.SelPath, "\\");
     S.SelIsDir = 0;
     char text[SLOT_SIZE];
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         if (i < level) {
             GetLevelSelection(i, text);
-            if (IsBracketed(text)) AppendName(S.SelPath, text + 1, std::strlen(text) - 2);
-            Append(S.SelPath, "\\");
+            if (IsBracketed(text))
+                fits = fits && Append(S.SelPath, text + 1, std::strlen(text) - 2);
+            fits = fits && Append(S.SelPath, "\\");
         } else if (i == level) {
             GetLevelSelection(level, text);
             if (IsBracketed(text)) {
-                AppendName(S.SelPath, text + 1, std::strlen(text) - 2);
+                fits = fits && Append(S.SelPath, text + 1, std::strlen(text) - 2);
                 S.SelIsDir = 1;
             } else {
-                Append(S.SelPath, text);
+                fits = fits && Append(S.SelPath, text);
             }
         } else {
             LevelSend(i, LB_RESETCONTENT, 0, 0);
         }
+    }
+    if (!fits) {
+        // An entry whose full path would pass 127 characters cannot be named; a path cut
+        // short could name another entry. The view goes back to the current directory.
+        MessageBeep(MB_ICONEXCLAMATION);
+        RefreshAll(window);
+        return;
     }
 
     const int fromRight = S.VisibleColumns - k;

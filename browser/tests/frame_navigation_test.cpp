@@ -2,6 +2,7 @@
 // highlighted parent directory), the path box, and every scroll code of the scroll bar.
 #include "browser_fixture.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,26 @@ TEST_F(NavigationTest, DoubleClickOnADirectoryIsItsClick) {
     ClickItem(Column(1), "[b]", true);
     EXPECT_EQ(CurrentDirectory(), "D:\\A\\B");
     EXPECT_EQ(Items(Column(2)), (Names{"[c]", "readme", "readme.txt"}));
+}
+
+TEST_F(NavigationTest, AnEntryWhosePathWouldPass127CharactersIsNotSelected) {
+    std::string deep;
+    for (int i = 0; i < 9; ++i)
+        deep += (i ? "/" : "") + std::string("abcdefgh.ijk");
+    MakeDir(deep);                    // D:\ABCDEFGH.IJK\... : 119 characters
+    MakeFile(deep + "/longname.txt"); // 132 characters with its directory
+    MakeFile(deep + "/longnam");      // what a path cut at 127 characters would name
+    MakeFile(deep + "/short");        // 125 characters
+    Open(deep);
+    ASSERT_EQ(CurrentDirectory().size(), 119u);
+    ClickItem(Column(2), "short");
+    EXPECT_EQ(std::strlen(S.SelPath), 125u);
+    EXPECT_EQ(S.SelIsDir, 0);
+    ClickItem(Column(2), "longname.txt");
+    EXPECT_EQ(S.SelIsDir, 1); // the selection went back to the directory
+    EXPECT_EQ(S.SelPath, CurrentDirectory());
+    EXPECT_TRUE(GetMenuState(GetMenu(main), CMD_OPEN, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(Items(Column(2)), (Names{"longnam", "longname.txt", "short"}));
 }
 
 } // namespace
