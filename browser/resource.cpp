@@ -173,7 +173,8 @@ const DialogTemplate CopyRen = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                                 std::size(CopyRenItems)};
 
 const DialogItemTemplate MkDirItems[] = {
-    {"static", "Current Directory:", -1, 5, 5, 60, 12, SS_LEFT},
+    // The label is as wide as the name below it: the system font needs more than 60 units for it.
+    {"static", "Current Directory:", -1, 5, 5, 190, 12, SS_LEFT},
     {"static", "", 581, 5, 15, 190, 12, PATH_LABEL},
     {"static", "Name:", -1, 5, 25, 190, 12, SS_LEFT},
     {"edit", "", 580, 5, 35, 190, 12, NAME_EDIT},

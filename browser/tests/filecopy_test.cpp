@@ -322,5 +322,55 @@ TEST_F(CopyOne, EntryOfARootAFileAndNothing) {
     EXPECT_EQ(Said(), std::vector<std::string>{});
 }
 
+int g_paints = 0;
+int g_keys = 0;
+LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        ++g_paints;
+        return 0;
+    }
+    if (message == WM_KEYDOWN) ++g_keys;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HCURSOR CurrentCursor() {
+    HCURSOR now = SetCursor(LoadCursor(0, IDC_ARROW));
+    SetCursor(now);
+    return now;
+}
+
+TEST_F(CopyOne, ALongOperationShowsTheWaitCursorAndKeepsPainting) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.lpszClassName = "Counting";
+    RegisterClass(&wc);
+    HWND window =
+        CreateWindow("Counting", "Busy", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    ShowWindow(window, SW_SHOW);
+    SetFocus(window);
+    wintest::Pump();
+    HCURSOR before = CurrentCursor();
+    g_paints = g_keys = 0;
+
+    BusyTick(); // the operation begins
+    InvalidateRect(window, nullptr, TRUE);
+    wintest::Key('A');
+    BusyTick();
+    EXPECT_EQ(g_paints, 0); // a short operation is left alone
+    EXPECT_EQ(CurrentCursor(), before);
+    usleep(600 * 1000);
+    BusyTick();
+    EXPECT_EQ(CurrentCursor(), LoadCursor(0, IDC_WAIT));
+    EXPECT_EQ(g_paints, 1);
+    EXPECT_EQ(g_keys, 0); // input waits for the end of the operation
+    BusyEnd();
+    EXPECT_EQ(CurrentCursor(), before);
+    wintest::Pump();
+    EXPECT_EQ(g_keys, 1);
+}
+
 } // namespace
 } // namespace fileops_test

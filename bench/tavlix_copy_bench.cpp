@@ -1,0 +1,101 @@
+// The browser's own copy and tree routines over folders mapped as drives, for
+// bench/tavlix-copy.sh.
+//   tavlix_copy_bench make-tree FOLDER DIRS FILES   DIRS folders of FILES small files each
+//   tavlix_copy_bench copy SOURCE_FILE DEST_FOLDER  CopyOneFile of one file into a folder
+//   tavlix_copy_bench copytree SOURCE DEST          CopyTree of SOURCE (with subdirectories)
+//                                                   into DEST, which must not exist yet
+//   tavlix_copy_bench deletetree FOLDER             DeleteTree of FOLDER
+// A failure ends with exit code 1 (its message box is answered at once).
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/windir.h"
+#include "tavlix.h"
+
+namespace {
+
+int MakeTree(const char* folder, int dirs, int files) {
+    char name[4096];
+    for (int d = 0; d < dirs; ++d) {
+        std::snprintf(name, sizeof name, "%s/d%03d", folder, d);
+        if (mkdir(name, 0755) != 0) return 1;
+        for (int f = 0; f < files; ++f) {
+            std::snprintf(name, sizeof name, "%s/d%03d/f%05d.txt", folder, d, f);
+            int fd = open(name, O_CREAT | O_WRONLY | O_TRUNC, 0644);
+            char data[200];
+            std::memset(data, 'a' + f % 26, sizeof data);
+            if (fd < 0 || write(fd, data, sizeof data) != sizeof data || close(fd) != 0) return 1;
+        }
+    }
+    return 0;
+}
+
+// Maps D: to the folder of source and E: to the folder of destination.
+bool MapDrives(const std::string& d, const std::string& e) {
+    char windir[] = "/tmp/tavlix-bench-win.XXXXXX";
+    if (!mkdtemp(windir)) return false;
+    std::string table = std::string(windir) + "/DRIVES.INI";
+    FILE* f = std::fopen(table.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "[Drives]\nD=%s\nE=%s\n", d.c_str(), e.c_str());
+    std::fclose(f);
+    setenv(WINDOWS_DIR_ENV, windir, 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    DosStartup();
+    unlink(table.c_str());
+    rmdir(windir);
+    BrowserState.Settings.IncFlags = 6;
+    RegisterBrowserResources(0);
+    return true;
+}
+
+std::string Parent(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Base(const std::string& path) {
+    return Upper(path.substr(path.rfind('/') + 1));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string verb = argc > 1 ? argv[1] : "";
+    int ok = 0;
+    if (verb == "make-tree" && argc == 5)
+        return MakeTree(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (verb == "copy" && argc == 4) {
+        if (!MapDrives(Parent(argv[2]), argv[3])) return 1;
+        std::string source = "D:\\" + Base(argv[2]);
+        ok = CopyOneFile(0, "E:\\", source.c_str());
+    } else if (verb == "copytree" && argc == 4) {
+        if (!MapDrives(argv[2], Parent(argv[3]))) return 1;
+        char source[PATH_SIZE] = "D:\\";
+        char destination[PATH_SIZE];
+        std::snprintf(destination, sizeof destination, "E:\\%s", Base(argv[3]).c_str());
+        ok = CopyTree(0, destination, source, 1);
+    } else if (verb == "deletetree" && argc == 3) {
+        if (!MapDrives(Parent(argv[2]), Parent(argv[2]))) return 1;
+        char folder[PATH_SIZE];
+        std::snprintf(folder, sizeof folder, "D:\\%s", Base(argv[2]).c_str());
+        ok = DeleteTree(0, folder, 1);
+    } else {
+        std::fprintf(stderr, "usage: tavlix_copy_bench make-tree FOLDER DIRS FILES | copy FILE "
+                             "FOLDER | copytree SOURCE DEST | deletetree FOLDER\n");
+        return 2;
+    }
+    return ok ? 0 : 1;
+}

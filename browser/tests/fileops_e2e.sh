@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# tavlix's file operations end to end: the real binary under Xvfb, driven by xdotool. A file
+# selected through the path box is copied with F8 to a typed destination, deleted with Del
+# (first No, then Yes), and a directory is made from the menu; each result is checked on disk.
+# With FILEOPS_SCREENSHOTS=FOLDER it writes tavlix-copy.png (the CopyRen dialog),
+# tavlix-delete.png (the question) and tavlix-mkdir.png (the MkDir dialog) there.
+set -euo pipefail
+bin=${SUITE_BIN_DIR:?}/tavlix
+tmp=$(mktemp -d)
+pid=
+xvfb=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$tmp/stderr" >&2 || true
+    exit 1
+}
+
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$tmp/display")
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# Drive D: is a temporary folder; the Windows directory another one.
+mkdir -p "$tmp/win" "$tmp/d/work"
+printf '[Drives]\nD=%s\n' "$tmp/d" >"$tmp/win/DRIVES.INI"
+export CLASSIC_WINDIR=$tmp/win
+printf 'alpha\n' >"$tmp/d/work/a.txt"
+
+cd "$tmp/d/work"
+"$bin" 2>"$tmp/stderr" &
+pid=$!
+main=
+for _ in $(seq 100); do
+    main=$(xdotool search --name '^Tavlix$' 2>/dev/null | head -n 1) && [ -n "$main" ] && break
+    sleep 0.1
+done
+[ -n "$main" ] || fail "no window called Tavlix"
+sleep 0.5
+
+# The newest top-level window called Tavlix other than the main window (a dialog or a box).
+other_window() {
+    local w
+    for _ in $(seq 50); do
+        w=$(xdotool search --name '^Tavlix$' 2>/dev/null | grep -vx "$main" | tail -n 1) || true
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+gone() {
+    for _ in $(seq 50); do
+        xdotool search --name '^Tavlix$' 2>/dev/null | grep -qvx "$main" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+shot() {
+    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | convert xwd:- "$FILEOPS_SCREENSHOTS/$2"
+    return 0
+}
+# Keys go where the focus is, as on a real keyboard (XTEST, not events sent to a window).
+# Selects a.txt by a click on it: the first row of the column that lists D:\WORK.
+select_file() {
+    xdotool mousemove --window "$main" 230 35 click 1
+    sleep 0.4
+}
+
+# Copy: F8, a destination typed over the proposed one, Enter.
+select_file
+xdotool key F8
+dialog=$(other_window) || fail "F8 opened no dialog"
+sleep 0.4
+shot "$dialog" tavlix-copy.png
+xdotool key End shift+Home
+xdotool type --delay 20 'D:\COPY.TXT'
+xdotool key Return
+gone || fail "the copy dialog stayed open"
+sleep 0.3
+[ "$(cat "$tmp/d/copy.txt" 2>/dev/null)" = alpha ] || fail "no copy at D:\\COPY.TXT"
+
+# Delete: the question answered No keeps the file, Yes deletes it.
+select_file
+xdotool key Delete
+box=$(other_window) || fail "Del asked nothing"
+sleep 0.4
+shot "$box" tavlix-delete.png
+xdotool key n
+gone || fail "the question stayed after No"
+[ -e "$tmp/d/work/a.txt" ] || fail "No deleted the file"
+select_file
+xdotool key Delete
+box=$(other_window) || fail "Del asked nothing the second time"
+xdotool key y
+gone || fail "the question stayed after Yes"
+sleep 0.3
+[ ! -e "$tmp/d/work/a.txt" ] || fail "Yes kept the file"
+
+# Make Directory from the File menu (by the keyboard: its M belongs to Move).
+xdotool key alt+f
+sleep 0.3
+xdotool key Down Down Down Down Down Return
+dialog=$(other_window) || fail "the menu opened no Make Directory dialog"
+sleep 0.4
+xdotool type --delay 20 'D:\NEWDIR'
+shot "$dialog" tavlix-mkdir.png
+xdotool key Return
+gone || fail "the Make Directory dialog stayed open"
+sleep 0.3
+[ -d "$tmp/d/newdir" ] || fail "no directory D:\\NEWDIR"
+
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$pid" || fail "exit code $?"
+pid=
+echo "ok: copied, asked and deleted, made a directory"
