@@ -2,7 +2,8 @@
 // the program is looked up as a DOS path, on PATH or as an alias of the layer's settings, DOS
 // paths among the arguments become host paths, and the program is started detached (a double
 // fork, so that no zombie is left) in the current directory. Whether exec worked is reported back
-// through a pipe that closes on exec.
+// through a pipe that closes on exec. A failure answers 2 (not found), 5 (a file the user may
+// not run), 8 (no memory, or a command line longer than the system takes) or 11 (not a program).
 #include "kernel.h"
 #include "windows.h"
 
@@ -24,10 +25,14 @@ extern char** environ;
 
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
+// Whether path is a regular file the user may run; a regular file the user may not run sets
+// *denied, so that the caller can tell it from a file that is not there.
+bool IsExecutableFile(const std::string& path, bool* denied = nullptr) {
     struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           access(path.c_str(), X_OK) == 0;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0) return true;
+    if (denied) *denied = true;
+    return false;
 }
 
 std::string Lower(std::string s) {
@@ -53,7 +58,7 @@ std::string HostPathOf(const std::string& dosPath) {
     return "";
 }
 
-std::string SearchPath(const std::string& name) {
+std::string SearchPath(const std::string& name, bool* denied = nullptr) {
     const char* path = std::getenv("PATH");
     if (!path || name.empty() || name.find('/') != std::string::npos) return "";
     std::vector<std::string> candidates = {name, Lower(name)};
@@ -73,7 +78,7 @@ std::string SearchPath(const std::string& name) {
             if (dir.empty() || dir[0] != '/')
                 continue; // relative PATH entries would depend on where the user stands
             std::string file = dir + "/" + candidate;
-            if (IsExecutableFile(file)) return file;
+            if (IsExecutableFile(file, denied)) return file;
         }
     }
     return "";
@@ -91,7 +96,8 @@ int ErrnoToExecError(int error) {
     case EACCES:
     case EPERM: return 5;
     case ENOMEM:
-    case EAGAIN: return 8;
+    case EAGAIN:
+    case E2BIG: return 8; // a command line longer than the system takes
     case ENOEXEC:
     case ELIBBAD: return 11;
     default: return 2;
@@ -136,42 +142,48 @@ std::string Alias(const std::string& name, bool withDefault) {
     return alias;
 }
 
-std::string FromAlias(const std::string& alias, std::vector<std::string>* extraWords) {
+std::string FromAlias(const std::string& alias, std::vector<std::string>* extraWords,
+                      bool* denied) {
     std::vector<std::string> words = SplitCommandLine(alias.c_str());
     if (words.empty() || words[0].empty()) return "";
-    std::string program = words[0][0] == '/' ? words[0] : SearchPath(words[0]);
-    if (!IsExecutableFile(program)) return "";
+    std::string program = words[0][0] == '/' ? words[0] : SearchPath(words[0], denied);
+    if (!IsExecutableFile(program, denied)) return "";
     extraWords->assign(words.begin() + 1, words.end());
     return program;
 }
 
 } // namespace
 
-std::string FindHostProgram(const std::string& name, std::vector<std::string>* extraWords) {
+std::string FindHostProgram(const std::string& name, std::vector<std::string>* extraWords,
+                            bool* denied) {
+    bool deniedHere = false;
+    if (!denied) denied = &deniedHere;
+    *denied = false;
     extraWords->clear();
     if (name.empty()) return "";
     if (LooksLikeDosPath(name) || name[0] == '/') {
         std::string host = HostPathOf(name);
-        if (IsExecutableFile(host)) return host;
-        if (name[0] == '/' && IsExecutableFile(name)) return name;
+        if (IsExecutableFile(host, denied)) return host;
+        if (name[0] == '/' && IsExecutableFile(name, denied)) return name;
     }
     // An alias the user has set wins over a program of that name on PATH; the built-in default
     // for notepad.exe comes last.
-    std::string program = FromAlias(Alias(name, false), extraWords);
+    std::string program = FromAlias(Alias(name, false), extraWords, denied);
     if (!program.empty()) return program;
     if (!LooksLikeDosPath(name) && name[0] != '/') {
-        program = SearchPath(name);
+        program = SearchPath(name, denied);
         if (!program.empty()) return program;
     }
-    return FromAlias(Alias(name, true), extraWords);
+    return FromAlias(Alias(name, true), extraWords, denied);
 }
 
 UINT WinExec(LPCSTR commandLine, UINT showCommand) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) return 2;
     std::vector<std::string> extra;
-    std::string program = FindHostProgram(words[0], &extra);
-    if (program.empty()) return 2;
+    bool denied = false;
+    std::string program = FindHostProgram(words[0], &extra, &denied);
+    if (program.empty()) return denied ? 5 : 2; // a file that may not be run is no missing one
 
     std::vector<std::string> args;
     args.push_back(words[0]);

@@ -36,5 +36,7 @@ std::vector<std::string> SplitCommandLine(const char* commandLine);
 // path) of an executable file; else the alias of the name (without its directory) in section
 // "Host Programs" of WIN.INI; else a name on PATH (as given, in lower case, then without .exe or
 // .com); else the built-in alias notepad.exe = xdg-open. *extraWords receives the alias's own
-// further words, which come before the command line's arguments.
-std::string FindHostProgram(const std::string& name, std::vector<std::string>* extraWords);
+// further words, which come before the command line's arguments. When there is none, *denied
+// (where given) tells whether a file was found that the user may not run.
+std::string FindHostProgram(const std::string& name, std::vector<std::string>* extraWords,
+                            bool* denied = nullptr);

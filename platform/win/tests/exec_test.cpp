@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/dos/tests/as_user.h"
+
 namespace {
 
 TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
@@ -130,6 +132,43 @@ TEST_F(ExecTest, FailuresAnswerSmallCodes) {
     chmod(junk.c_str(), 0755);
     EXPECT_EQ(WinExec(junk.c_str(), SW_SHOW), 11u);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// The cause of a failure can be told: a file that may not be run answers 5, not "not found",
+// and a command line too long to start answers 8.
+TEST_F(ExecTest, NoExecutePermissionAndOverLongLinesAnswerTheirOwnCodes) {
+    std::ofstream(dir + "/DRIVES.INI") << "[Drives]\nC=/\nD=" << dir << "\n";
+    ASSERT_EQ(DosStartup(), 0);
+    std::string plain = MakeProgram("plain.sh");
+    chmod(plain.c_str(), 0644);
+    std::string mine = MakeProgram("mine.sh");
+    chmod(mine.c_str(), 0744); // its owner's to run only
+    std::string bin = dir + "/bin";
+    mkdir(bin.c_str(), 0755);
+    chmod(MakeProgram("bin/noexec").c_str(), 0644);
+    chmod(dir.c_str(), 0755);
+    std::string old = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + old).c_str(), 1);
+    for (const std::string& line :
+         {plain + " x", std::string("D:\\PLAIN.SH x"), std::string("noexec")})
+        EXPECT_EQ(WinExec(line.c_str(), SW_SHOW), 5u) << line;
+    std::string seen = AsOrdinaryUser([&] {
+        return std::to_string(WinExec((mine + " " + dir + "/out").c_str(), SW_SHOW)) + " " +
+               std::to_string(WinExec("D:\\MINE.SH x", SW_SHOW));
+    });
+    EXPECT_EQ(seen, "5 5");
+    EXPECT_FALSE(Exists(dir + "/out"));
+    // One word longer than the system takes for an argument, and a line longer than it takes
+    // for all of them.
+    std::string program = MakeProgram("run.sh");
+    EXPECT_EQ(WinExec((program + " " + dir + "/out " + std::string(200000, 'a')).c_str(), SW_SHOW),
+              8u);
+    std::string many = program + " " + dir + "/out";
+    for (int i = 0; i < 260000; ++i) // some 8 MB, past the largest limit the kernel sets
+        many += " word-of-the-very-long-line-" + std::to_string(i);
+    EXPECT_EQ(WinExec(many.c_str(), SW_SHOW), 8u);
+    EXPECT_FALSE(Exists(dir + "/out"));
+    setenv("PATH", old.c_str(), 1);
 }
 
 } // namespace
