@@ -61,8 +61,11 @@ bool EnsureStarted() {
     bool ok = backend::Start();
     if (!ok) {
         std::fprintf(stderr, "windows layer: no video device could be opened\n");
-    } else if (!backend::OpenFont(SUITE_FONT_FILE, kFontSizePx)) {
-        std::fprintf(stderr, "windows layer: cannot open the system font %s\n", SUITE_FONT_FILE);
+    } else if (backend::FontFile file; !backend::FindSystemFont(kFontSizePx, &file)) {
+        std::fprintf(stderr, "windows layer: no bold sans-serif font is installed (the package "
+                             "fonts-dejavu-core has one)\n");
+    } else if (!backend::OpenFont(file, kFontSizePx)) {
+        std::fprintf(stderr, "windows layer: cannot open the system font %s\n", file.path.c_str());
     }
     backend::FontMetrics m = backend::GetFontMetrics();
     c.font.height = m.height > 0 ? m.height : 16;

@@ -99,7 +99,14 @@ struct Glyph {
     int advance = 0;
     const uint8_t* mask = nullptr;
 };
-bool OpenFont(const char* path, int size_px);
+// The system font's file as fontconfig finds it: DejaVu Sans Bold first, else another bold
+// sans-serif outline face; false when there is none.
+struct FontFile {
+    std::string path;
+    int index = 0; // the face within the file
+};
+bool FindSystemFont(int size_px, FontFile* out);
+bool OpenFont(const FontFile& file, int size_px);
 FontMetrics GetFontMetrics();
 const Glyph& GetGlyph(uint8_t ch); // cached; valid until Stop()
 

@@ -465,7 +465,7 @@ void PushWindowEvent(OsWindow window, Event::Type type) {
     SDL_PushEvent(&e);
 }
 
-bool OpenFont(const char* path, int size_px) {
+bool OpenFont(const FontFile& file, int size_px) {
     if (!g_state) return false;
     if (g_state->font) {
         TTF_CloseFont(g_state->font);
@@ -473,7 +473,7 @@ bool OpenFont(const char* path, int size_px) {
         for (GlyphCache& g : g_state->glyphs)
             g = GlyphCache{};
     }
-    g_state->font = TTF_OpenFont(path, size_px);
+    g_state->font = TTF_OpenFontIndex(file.path.c_str(), size_px, file.index);
     if (!g_state->font) return false;
     TTF_SetFontKerning(g_state->font, 0);
     TTF_SetFontHinting(g_state->font, TTF_HINTING_NORMAL);

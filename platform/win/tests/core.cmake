@@ -6,6 +6,11 @@ suite_gtest(win_core_test LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/core_typeahead_test.cpp
     LIBS win)
 
+# The system font through fontconfig, also with configurations of the test's own.
+suite_gtest(win_font_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/systemfont_test.cpp
+    LIBS win)
+
 # The demo on a real X server, driven by xdotool.
 find_program(XVFB_RUN xvfb-run)
 find_program(XDOTOOL xdotool)
