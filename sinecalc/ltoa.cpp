@@ -3,8 +3,6 @@
 
 #include "sinecalc/ltoa_internal.h"
 
-#include <cassert>
-
 Div32Result DIV32(uint32_t dividend, uint16_t divisor) {
     if (divisor == 0) return {dividend, 0};
     // high word first: its remainder is below the divisor, so the second step fits 16 bits
@@ -17,7 +15,8 @@ Div32Result DIV32(uint32_t dividend, uint16_t divisor) {
 }
 
 LtoaResult LTOA(int32_t value, uint16_t radix, char* area) {
-    assert(radix >= 2 && radix <= 36);
+    // No digit exists for a radix outside 2..36 (0 and 1 would never end): nothing is written.
+    if (radix < 2 || radix > 36) return {area + 11, 0};
     bool negative = value < 0;
     // the two's-complement magnitude; -2147483648 keeps its pattern and reads as 2147483648
     uint32_t magnitude =

@@ -11,5 +11,6 @@ struct LtoaResult {
 // Writes value backwards so that its last character is area[10], digits above 9 as upper-case
 // letters and "-" in front of a negative value. Eleven characters hold every value in radix 9 and
 // above; for radices 2 to 8 the caller leaves room in front of area (33 characters in all for
-// radix 2). The radix must lie between 2 and 36.
+// radix 2). A radix outside 2 to 36 is refused: the text is empty (length 0, first = area + 11)
+// and nothing is written.
 LtoaResult LTOA(int32_t value, uint16_t radix, char* area);

@@ -111,6 +111,19 @@ TEST(Ltoa, Cases) {
     }
 }
 
+TEST(Ltoa, RadixOutsideTwoToThirtySixIsRefused) {
+    for (uint16_t radix : {0, 1, 37, 65535}) {
+        char memory[48];
+        std::memset(memory, '#', sizeof memory);
+        char* area = memory + 24;
+        LtoaResult r = LTOA(-12345, radix, area);
+        EXPECT_EQ(r.length, 0) << "radix " << radix;
+        EXPECT_EQ(r.first, area + 11) << "radix " << radix;
+        EXPECT_EQ(std::string(memory, sizeof memory), std::string(sizeof memory, '#'))
+            << "radix " << radix << " wrote into the area";
+    }
+}
+
 TEST(Lcvt, Cases) {
     struct Case {
         int32_t value;
