@@ -29,6 +29,14 @@ LRESULT Add(HWND listBox, const std::string& item) {
     return SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
+// Hands text back in a caller's buffer: the characters and their terminator, no more (the
+// caller's buffer may be smaller than a path), cut at the longest path the platform allows.
+void CopyOut(char* buffer, const std::string& text) {
+    size_t n = std::min<size_t>(text.size(), DOS_PATH_SIZE - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+}
+
 } // namespace
 
 int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
@@ -79,7 +87,9 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
     }
     if (attrs & DDL_DRIVES) {
         for (int drive = 1; drive <= 26; ++drive) {
-            if (DosDriveType(drive) == 0) continue;
+            // The drives GetDriveType knows: a mapped drive whose folder is missing is left out
+            // by both, so a program that counts with one and lists with the other agrees.
+            if (GetDriveType(drive - 1) == 0) continue;
             std::string item = "[-";
             item += static_cast<char>('a' + drive - 1);
             item += "-]";
@@ -122,8 +132,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticPathId, UIN
     }
     if (pathSpec) {
         // The caller gets the pattern back, as the platform rewrites the text it was handed.
-        std::strncpy(pathSpec, spec.c_str(), DOS_PATH_SIZE - 1);
-        pathSpec[std::min<size_t>(spec.size(), DOS_PATH_SIZE - 1)] = 0;
+        CopyOut(pathSpec, spec);
     }
     if (listBoxId) {
         HWND list = GetDlgItem(dialog, listBoxId);
@@ -164,8 +173,7 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listBoxId) {
     } else {
         out = text;
     }
-    std::strncpy(buffer, out.c_str(), DOS_PATH_SIZE - 1);
-    buffer[std::min<size_t>(out.size(), DOS_PATH_SIZE - 1)] = 0;
+    CopyOut(buffer, out);
     return isDir;
 }
 

@@ -961,7 +961,7 @@ BOOL GlobalUnlock(HGLOBAL mem);
 HGLOBAL GlobalFree(HGLOBAL mem); // 0 on success
 DWORD GlobalSize(HGLOBAL mem);
 
-UINT GetDriveType(int drive); // 0 = A:; 0 for a drive that does not exist
+UINT GetDriveType(int drive); // 0 = A:; 0 for a drive that does not exist or has no folder
 
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 int lstrlen(LPCSTR text);

@@ -25,7 +25,9 @@ protected:
         root = mkdtemp(t1);
         windir = mkdtemp(t2);
         setenv("CLASSIC_WINDIR", windir.c_str(), 1);
-        std::ofstream(windir + "/DRIVES.INI") << "[Drives]\nC=/\nD=" << root << "\n";
+        // E: is mapped to a folder that is not there.
+        std::ofstream(windir + "/DRIVES.INI")
+            << "[Drives]\nC=/\nD=" << root << "\nE=" << root << "/gone\n";
         mkdir((root + "/work").c_str(), 0755);
         mkdir((root + "/work/sub").c_str(), 0755);
         std::ofstream(root + "/readme.txt") << "hello";
@@ -173,6 +175,49 @@ TEST_F(DirListTest, FileHandlesAndDriveTypes) {
     EXPECT_EQ(GetDriveType(2), static_cast<UINT>(DRIVE_FIXED)); // C:
     EXPECT_EQ(GetDriveType(3), static_cast<UINT>(DRIVE_FIXED)); // D:
     EXPECT_EQ(GetDriveType(25), 0u);                            // Z: is not mapped
+}
+
+TEST_F(DirListTest, DriveListAndDriveTypeAgree) {
+    SendMessage(list, LB_DIR, DDL_EXCLUSIVE | DDL_DRIVES, reinterpret_cast<LPARAM>("*.*"));
+    for (int drive = 0; drive < 26; ++drive) {
+        std::string item = std::string("[-") + static_cast<char>('a' + drive) + "-]";
+        EXPECT_EQ(Has(item), GetDriveType(drive) != 0) << item;
+    }
+    EXPECT_TRUE(Has("[-d-]"));
+    EXPECT_EQ(GetDriveType(4), 0u); // E: has no folder: neither lists it
+}
+
+// The results go into the caller's buffer as text and terminator only: a buffer smaller than a
+// path (80 bytes, a neighbour right behind it) is not written past.
+TEST_F(DirListTest, ResultsFitTheCallersBuffer) {
+    struct Buffers {
+        char text[80];
+        char neighbour[48];
+    } b;
+    std::memset(&b, '#', sizeof b);
+    std::strcpy(b.text, "D:\\WORK\\*.TXT");
+    ASSERT_TRUE(DlgDirList(host, b.text, 527, 0, DDL_DIRECTORY));
+    EXPECT_STREQ(b.text, "*.TXT");
+    const size_t used = std::strlen("D:\\WORK\\*.TXT") + 1; // what the caller put there
+    EXPECT_EQ(std::string(b.text + used, sizeof b.text - used),
+              std::string(sizeof b.text - used, '#'));
+    EXPECT_EQ(std::string(b.neighbour, sizeof b.neighbour), std::string(sizeof b.neighbour, '#'));
+
+    SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("a.txt"));
+    std::memset(&b, '#', sizeof b);
+    EXPECT_FALSE(DlgDirSelect(host, b.text, 527));
+    EXPECT_STREQ(b.text, "a.txt");
+    EXPECT_EQ(std::string(b.neighbour, sizeof b.neighbour), std::string(sizeof b.neighbour, '#'));
+
+    // A buffer of its own, where the address sanitizer sees every byte past its end.
+    char* alone = new char[80];
+    std::strcpy(alone, "D:\\WORK");
+    EXPECT_TRUE(DlgDirList(host, alone, 527, 0, DDL_DIRECTORY));
+    EXPECT_STREQ(alone, "*.*");
+    SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("[sub]"));
+    EXPECT_TRUE(DlgDirSelect(host, alone, 527));
+    EXPECT_STREQ(alone, "sub\\");
+    delete[] alone;
 }
 
 TEST_F(DirListTest, ShortWriteIsReported) {
