@@ -81,6 +81,7 @@ struct Core {
     uint16_t nextHandle = 0x100;                 // windows, menus, brushes... (0x100-0xEFFF)
     uint16_t nextDcHandle = 0xF000; // device contexts, short-lived and many (0xF000-0xFFFF)
     std::vector<std::unique_ptr<WndClass>> classes;
+    ATOM nextAtom = 0xC000; // where the search for a free class atom starts (0xC000-0xFFFF)
     std::map<HWND, std::unique_ptr<Wnd>> windows;
     std::vector<HWND> tops; // top-level windows, oldest first
     HWND desktop = 0;
@@ -92,6 +93,7 @@ struct Core {
     bool quitPending = false;
     int quitCode = 0;
     std::vector<Timer> timers;
+    UINT nextThreadTimer = 0x7000; // where the search for a free thread-timer id starts
     // key state for the time of the message being handled
     uint8_t keys[256] = {};
     Queued lastKey;   // the key message taken last, with its characters

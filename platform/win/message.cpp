@@ -338,10 +338,17 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, FARPROC unused) {
     Core& c = C();
     if (hwnd && !GetWnd(hwnd)) return 0;
     if (!hwnd) {
-        // A timer of the thread: the layer picks the id.
-        static UINT nextId = 0x7000;
-        id = nextId++;
-        if (nextId == 0) nextId = 0x7000;
+        // A timer of the thread: the layer picks an id no other thread timer has.
+        id = 0;
+        for (int tries = 0; tries < 0x10000 && !id; ++tries) {
+            UINT candidate = c.nextThreadTimer;
+            c.nextThreadTimer = candidate >= 0xFFFF ? 0x7000 : candidate + 1;
+            bool taken = std::any_of(c.timers.begin(), c.timers.end(), [candidate](const Timer& t) {
+                return !t.hwnd && t.id == candidate;
+            });
+            if (!taken) id = candidate;
+        }
+        if (!id) return 0;
     }
     uint32_t interval = std::max<uint32_t>(elapse_ms, 1);
     uint32_t due = backend::Ticks() + interval;

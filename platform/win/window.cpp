@@ -43,6 +43,22 @@ WndClass* FindClass(LPCSTR name) {
     return nullptr;
 }
 
+// A class atom no registered class has, searched from where the last one was found: an atom
+// goes round its range before it comes back, and never to two classes at once. 0 when all are
+// taken.
+ATOM FreeAtom() {
+    Core& c = C();
+    const ATOM first = 0xC000, last = 0xFFFF;
+    for (int tries = 0; tries <= last - first; ++tries) {
+        ATOM atom = c.nextAtom;
+        c.nextAtom = atom == last ? first : static_cast<ATOM>(atom + 1);
+        bool taken = std::any_of(c.classes.begin(), c.classes.end(),
+                                 [atom](const auto& cls) { return cls->atom == atom; });
+        if (!taken) return atom;
+    }
+    return 0;
+}
+
 bool IsDecorated(const Wnd* w) {
     if (IsChildStyle(w->style)) return false;
     if (!(w->style & WS_POPUP)) return true; // an overlapped window always has a caption
@@ -350,9 +366,9 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     } else if (menu) {
         cls->menuName = menu;
     }
-    static ATOM nextAtom = 0xC000;
-    cls->atom = nextAtom == 0xFFFF ? 0xC000 : nextAtom++;
-    ATOM atom = cls->atom;
+    ATOM atom = FreeAtom();
+    if (!atom) return 0; // every atom is a registered class's
+    cls->atom = atom;
     c.classes.push_back(std::move(cls));
     return atom;
 }

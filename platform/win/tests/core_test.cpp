@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -552,6 +553,66 @@ TEST(Handles, PaintingDoesNotWearOutTheWindowHandles) {
     HWND next = CreateWindow("H", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
     EXPECT_EQ(next, first + 1);
     EXPECT_FALSE(IsWindow(first));
+}
+
+} // namespace
+
+namespace {
+
+ATOM RegisterNamed(const std::string& name) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = name.c_str();
+    return RegisterClass(&wc);
+}
+
+// Class atoms go round their range skipping the atoms of registered classes: more
+// registrations than the range holds never give two classes one atom.
+TEST(Atoms, NeverTwoRegisteredClassesWithOneAtom) {
+    wintest::Layer layer;
+    std::vector<ATOM> kept;
+    for (int i = 0; i < 100; ++i) {
+        kept.push_back(RegisterNamed("Kept" + std::to_string(i)));
+        ASSERT_NE(kept.back(), 0);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = "Passing" + std::to_string(i);
+        ATOM atom = RegisterNamed(name);
+        ASSERT_NE(atom, 0) << "registration " << i;
+        // The atom names this class and no other (the predefined ones and those kept).
+        WNDCLASS wc{};
+        ASSERT_TRUE(GetClassInfo(0, MAKEINTRESOURCE(atom), &wc));
+        ASSERT_EQ(wc.lpszClassName, name) << "registration " << i;
+        ASSERT_TRUE(UnregisterClass(name.c_str(), 0));
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        WNDCLASS wc{};
+        ASSERT_TRUE(GetClassInfo(0, MAKEINTRESOURCE(kept[i]), &wc));
+        EXPECT_EQ(wc.lpszClassName, "Kept" + std::to_string(i));
+    }
+}
+
+// The counters belong to the layer's state: a layer started afresh hands out what the first
+// one did.
+TEST(Atoms, AtomsAndThreadTimerIdsStartAfreshAfterShutdown) {
+    ATOM firstAtom = 0;
+    UINT firstTimer = 0;
+    for (int run = 0; run < 2; ++run) {
+        wintest::Layer layer;
+        ATOM atom = RegisterNamed("Fresh");
+        UINT timer = SetTimer(0, 0, 1000, nullptr);
+        for (int i = 0; i < 50; ++i) {
+            RegisterNamed("More" + std::to_string(i));
+            KillTimer(0, SetTimer(0, 0, 1000, nullptr));
+        }
+        if (run == 0) {
+            firstAtom = atom;
+            firstTimer = timer;
+        } else {
+            EXPECT_EQ(atom, firstAtom);
+            EXPECT_EQ(timer, firstTimer);
+        }
+    }
 }
 
 } // namespace
