@@ -77,6 +77,7 @@ struct GdiObject {
 
 struct Core {
     std::thread::id owner;
+    bool display = false; // the backend started: without it no OS window can be made
     std::vector<std::pair<Kind, void*>> handles; // 65536 entries
     uint16_t nextHandle = 0x100;                 // windows, menus, brushes... (0x100-0xEFFF)
     uint16_t nextDcHandle = 0xF000; // device contexts, short-lived and many (0xF000-0xFFFF)

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         code != kGoOn)
         return code;
     signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails like one to a full disk
+    if (!win::EnsureStarted()) return 1; // it has said why: no display
     std::string line = CommandLine(argc, argv);
     InstallMenuHooks(); // class menus attach even before the program's first menu call
     int result = WinMain(1, 0, line.data(), ShowCommandFromEnvironment());

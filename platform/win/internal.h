@@ -60,8 +60,12 @@
 namespace win {
 
 // ------------------------------------------------------------------ layer lifetime
-bool EnsureStarted(); // starts the layer on first use; false when no display can be opened
-void Shutdown();      // destroys every window and object; the next call starts afresh
+// Starts the layer on first use; false when no display can be opened (the first failure prints
+// "PROGRAM: cannot open its window: REASON" on standard error). Without a display the layer's
+// tables still answer (classes, handles, timers), but no top-level window is created and the
+// message loop does not run; a program's entry ends with exit code 1 instead.
+bool EnsureStarted();
+void Shutdown(); // destroys every window and object; the next call starts afresh
 bool IsStarted();
 void AtShutdown(std::function<void()> cleanup); // run (latest first) by the next Shutdown
 

@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace win {
@@ -51,16 +52,22 @@ bool IsStarted() {
 }
 
 bool EnsureStarted() {
-    if (g_core) return true;
+    if (g_core) return g_core->display;
     if (g_starting) return false;
     g_starting = true;
     g_core = std::make_unique<Core>();
     Core& c = *g_core;
     c.owner = std::this_thread::get_id();
     c.handles.assign(65536, {Kind::Free, nullptr});
-    bool ok = backend::Start();
-    if (!ok) {
-        std::fprintf(stderr, "windows layer: no video device could be opened\n");
+    std::string why;
+    c.display = backend::Start(&why);
+    if (!c.display) {
+        // Said once, however many calls find the layer without a display after it.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "%s: cannot open its window: %s\n", program_invocation_short_name,
+                         why.c_str());
+        told = true;
     } else if (backend::FontFile file; !backend::FindSystemFont(kFontSizePx, &file)) {
         std::fprintf(stderr, "windows layer: no bold sans-serif font is installed (the package "
                              "fonts-dejavu-core has one)\n");
@@ -78,7 +85,7 @@ bool EnsureStarted() {
     // The desktop: a window record without an OS window, covering the screen.
     auto desk = std::make_unique<Wnd>();
     int sw = 1024, sh = 768;
-    if (ok) backend::ScreenSize(&sw, &sh);
+    backend::ScreenSize(&sw, &sh);
     desk->style = WS_VISIBLE;
     desk->rect = {0, 0, sw, sh};
     desk->client = desk->rect;
@@ -87,7 +94,7 @@ bool EnsureStarted() {
     c.windows[desk->hwnd] = std::move(desk);
     RegisterPredefinedClasses();
     g_starting = false;
-    return true;
+    return c.display;
 }
 
 Core& C() {

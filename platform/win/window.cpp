@@ -346,7 +346,8 @@ using namespace win;
 // ------------------------------------------------------------------ classes
 
 ATOM RegisterClass(const WNDCLASS* wc) {
-    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || !EnsureStarted()) return 0;
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
+    EnsureStarted(); // a class needs no display
     if (IS_INTRESOURCE(wc->lpszClassName) || FindClass(wc->lpszClassName)) return 0;
     Core& c = C();
     auto cls = std::make_unique<WndClass>();
@@ -388,7 +389,8 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
 }
 
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc) {
-    if (!wc || !EnsureStarted()) return FALSE;
+    if (!wc) return FALSE;
+    EnsureStarted(); // nor does asking about one
     WndClass* cls = FindClass(className);
     if (!cls) return FALSE;
     wc->style = cls->style;

@@ -46,7 +46,10 @@ struct Event {
     uint32_t time_ms = 0;
 };
 
-bool Start(); // video and events, the font system; false if no video is available
+// Video and events, the font system. False when no display can be opened, with SDL's reason or
+// "no display (...)" in *why: SDL's dummy and offscreen drivers count only when SDL_VIDEODRIVER
+// names them (tests, screenshots), never as a fallback for a missing display.
+bool Start(std::string* why);
 void Stop();
 bool IsHeadless(); // the dummy video driver: no window manager does anything for us
 

@@ -5,11 +5,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace backend {
@@ -93,6 +100,12 @@ struct State {
     bool started = false;
     bool headless = false;
     uint32_t wake_event = 0;
+    // Waiting: on the X connection and wake_fd (an eventfd other threads write to); where SDL
+    // drives another kind of display, in SDL's own wait, which wake_event ends.
+    int wake_fd = -1;
+    int x_fd = -1;                 // the X connection, once the first OS window told it
+    bool sdl_waits = false;        // neither X nor headless: SDL_WaitEventTimeout
+    std::deque<SDL_Event> pending; // taken from SDL's queue, not yet translated
     TTF_Font* font = nullptr;
     FontMetrics metrics;
     std::array<GlyphCache, 256> glyphs;
@@ -102,7 +115,11 @@ struct State {
 };
 
 State* g_state = nullptr;
+// What Wake() needs, readable from any thread: the eventfd, and SDL's event for its own wait.
+std::atomic<int> g_wake_fd{-1};
 std::atomic<uint32_t> g_wake_event{0};
+
+void LearnXConnection(SDL_Window* w);
 
 SDL_Window* Find(OsWindow window) {
     return window ? SDL_GetWindowFromID(window) : nullptr;
@@ -123,24 +140,81 @@ std::string Utf8(const char* latin1) {
     return out;
 }
 
+bool IsHeadlessDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// The value of an environment variable; nullptr when it is unset or empty.
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names driver.
+bool Requested(const char* driver) {
+    const char* list = Variable("SDL_VIDEODRIVER");
+    if (!list) return false;
+    std::string names = list;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        if (SDL_strcasecmp(names.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Why there is no display, as the one line of a program that cannot open its window says it.
+std::string NoDisplay() {
+    if (const char* x = Variable("DISPLAY"))
+        return std::string("no display (cannot open DISPLAY ") + x + ")";
+    if (const char* wayland = Variable("WAYLAND_DISPLAY"))
+        return std::string("no display (cannot open WAYLAND_DISPLAY ") + wayland + ")";
+    return "no display (DISPLAY is not set)";
+}
+
 } // namespace
 
-bool Start() {
+bool Start(std::string* why) {
     if (g_state) return true;
     // Ctrl+C and SIGTERM end the program as usual; the layer has no use for SDL_QUIT.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // A classic 2D surface wants the native framebuffer (XShm under X), not a renderer with a GL
+    // context behind it (a hundred megabytes and a dozen threads of software GL). The variable
+    // SDL_FRAMEBUFFER_ACCELERATION, when set, still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A program that waits for its user lets the screen saver come, as any desktop program does.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!Variable("SDL_VIDEODRIVER") && !Variable("DISPLAY") && !Variable("WAYLAND_DISPLAY")) {
+        *why = NoDisplay(); // nothing to try (a text console asks for kmsdrm by name)
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *why = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadlessDriver(driver) && !Requested(driver)) {
+        // SDL fell back to a driver without a screen: the program would run unseen.
+        *why = NoDisplay();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
+        return false;
+    }
     if (TTF_Init() != 0) {
+        *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     g_state = new State;
     g_state->started = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    g_state->headless =
-        driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    g_state->headless = IsHeadlessDriver(driver);
     g_state->wake_event = SDL_RegisterEvents(1);
-    g_wake_event = g_state->wake_event;
+    g_state->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    g_state->sdl_waits = !g_state->headless && std::strcmp(driver, "x11") != 0;
+    g_wake_fd = g_state->wake_fd;
+    if (g_state->sdl_waits) g_wake_event = g_state->wake_event;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();
     return true;
@@ -149,6 +223,8 @@ bool Start() {
 void Stop() {
     if (!g_state) return;
     g_wake_event = 0;
+    g_wake_fd = -1;
+    if (g_state->wake_fd >= 0) close(g_state->wake_fd);
     for (SDL_Cursor* cursor : g_state->cursors) {
         if (cursor) SDL_FreeCursor(cursor);
     }
@@ -174,7 +250,9 @@ OsWindow CreateOsWindow(const WindowOptions& options) {
     SDL_Window* w =
         SDL_CreateWindow(Utf8(options.title).c_str(), options.x, options.y,
                          std::max(1, options.width), std::max(1, options.height), flags);
-    return w ? SDL_GetWindowID(w) : 0;
+    if (!w) return 0;
+    LearnXConnection(w);
+    return SDL_GetWindowID(w);
 }
 
 void DestroyOsWindow(OsWindow window) {
@@ -348,40 +426,107 @@ bool Translate(const SDL_Event& e, Event* out) {
 
 } // namespace
 
-// When the last event arrived: a busy user gets short waits, an idle program long ones.
-Uint32 g_last_event_ms = 0;
+namespace {
+
+bool IsFocusEvent(const SDL_Event& e, Uint8 which) {
+    return e.type == SDL_WINDOWEVENT && e.window.event == which;
+}
+
+// When the keyboard focus moves from one of our OS windows to another (a menu or a dialog
+// comes up), SDL lets go of every key at the loss and presses again, at the gain, the keys that
+// are still held. To the layer a key held across the move stays down: Alt held while a menu
+// opens is not a second press of Alt, Enter held while a message box appears does not press
+// its button. Keys let go meanwhile keep their release.
+void HideFocusResync(std::deque<SDL_Event>& q) {
+    for (size_t i = 0; i + 1 < q.size(); ++i) {
+        if (!IsFocusEvent(q[i], SDL_WINDOWEVENT_FOCUS_LOST) ||
+            !IsFocusEvent(q[i + 1], SDL_WINDOWEVENT_FOCUS_GAINED))
+            continue;
+        size_t upsFrom = i;
+        while (upsFrom > 0 && q[upsFrom - 1].type == SDL_KEYUP)
+            --upsFrom;
+        size_t downsTo = i + 2;
+        while (downsTo < q.size() && q[downsTo].type == SDL_KEYDOWN)
+            ++downsTo;
+        for (size_t d = i + 2; d < downsTo; ++d)
+            for (size_t u = upsFrom; u < i; ++u)
+                if (q[u].type == SDL_KEYUP &&
+                    q[u].key.keysym.scancode == q[d].key.keysym.scancode) {
+                    q[u].type = SDL_FIRSTEVENT; // dropped below
+                    q[d].type = SDL_FIRSTEVENT;
+                    break;
+                }
+    }
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [](const SDL_Event& e) { return e.type == SDL_FIRSTEVENT; }),
+            q.end());
+}
+
+// Moves what the OS has for us into the pending list: SDL pumps the display's events into its
+// queue, and the whole of it is taken at once, so that a focus move is seen as one.
+void Fetch() {
+    SDL_PumpEvents();
+    SDL_Event batch[64];
+    int n;
+    while ((n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        g_state->pending.insert(g_state->pending.end(), batch, batch + n);
+    HideFocusResync(g_state->pending);
+}
+
+// The X connection of a window, to wait on (SDL's X11 video keeps one for all windows).
+void LearnXConnection(SDL_Window* w) {
+    if (!g_state || g_state->x_fd >= 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11)
+        g_state->x_fd = ConnectionNumber(info.info.x11.display);
+}
+
+} // namespace
 
 bool PollEvent(Event* event) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        g_last_event_ms = SDL_GetTicks();
+    if (!g_state) return false;
+    if (g_state->pending.empty()) Fetch();
+    while (!g_state->pending.empty()) {
+        SDL_Event e = g_state->pending.front();
+        g_state->pending.pop_front();
         if (Translate(e, event)) return true;
+        if (g_state->pending.empty()) Fetch();
     }
     return false;
 }
 
 void WaitEvent(int timeout_ms) {
-    // SDL 2.26's own wait sends its wake-up to a window that may have just been destroyed (a
-    // fatal BadWindow under X11), so the wait is a short poll of the queue instead.
-    Uint32 start = SDL_GetTicks();
-    for (;;) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-        Uint32 now = SDL_GetTicks();
-        if (timeout_ms >= 0 && now - start >= Uint32(timeout_ms)) return;
-        // 2 ms while things happen (drags, typing); 10 ms once idle for half a second.
-        Uint32 step = now - g_last_event_ms < 500 ? 2 : 10;
-        if (timeout_ms >= 0) step = std::min<Uint32>(step, Uint32(timeout_ms) - (now - start));
-        SDL_Delay(std::max<Uint32>(step, 1));
+    if (!g_state || !g_state->pending.empty()) return;
+    Fetch();
+    if (!g_state->pending.empty()) return;
+    if (g_state->sdl_waits) {
+        // SDL's own wait (it knows the display's connection); Wake() pushes an event into it.
+        if (SDL_WaitEventTimeout(nullptr, timeout_ms) > 0) Fetch();
+        return;
+    }
+    // Nothing from the display since the pump above, and no other thread has woken us yet (its
+    // wake-up stays readable until taken): sleep until one of them speaks or the time is up.
+    pollfd fds[2] = {{g_state->wake_fd, POLLIN, 0}, {g_state->x_fd, POLLIN, 0}};
+    int count = g_state->x_fd >= 0 ? 2 : 1;
+    if (poll(fds, static_cast<nfds_t>(count), timeout_ms) > 0 && (fds[0].revents & POLLIN)) {
+        uint64_t woken;
+        [[maybe_unused]] ssize_t taken = read(g_state->wake_fd, &woken, sizeof woken);
     }
 }
 
 void Wake() {
-    uint32_t type = g_wake_event;
-    if (!type) return;
-    SDL_Event e{};
-    e.type = type;
-    SDL_PushEvent(&e);
+    // Touches neither SDL's windows nor the X connection: any thread, any time.
+    int fd = g_wake_fd;
+    if (fd >= 0) {
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t done = write(fd, &one, sizeof one); // full: one is pending
+    }
+    if (uint32_t type = g_wake_event) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
 }
 
 void CaptureMouse(bool capture) {

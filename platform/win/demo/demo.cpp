@@ -329,6 +329,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[i + 1];
         if (std::strcmp(argv[i], "--menus") == 0) menus = true;
     }
+    if (!win::EnsureStarted()) return 1; // it has said why: no display
     if (menus) RegisterDemoResources();
     WNDCLASS wc{};
     wc.lpfnWndProc = PadProc;

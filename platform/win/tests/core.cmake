@@ -18,3 +18,16 @@ if(XVFB_RUN AND XDOTOOL AND TARGET windemo)
     suite_script_test(windemo_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
 endif()
+
+# Without a display: one line and exit code 1, for the demo and a program on the entry.
+if(TARGET windemo AND TARGET phoneta)
+    suite_script_test(no_display_e2e LABEL e2e
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/no_display_e2e.sh $<TARGET_FILE:windemo>
+                $<TARGET_FILE:phoneta>)
+endif()
+
+# An idle program on a real X server sleeps, and X input still wakes it.
+if(TARGET windemo)
+    suite_script_test(idle_e2e LABEL e2e
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh $<TARGET_FILE:windemo>)
+endif()

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -376,6 +377,41 @@ TEST_F(Core, PostFromAnotherThreadWakesTheLoopAndKeepsItsPlace) {
     }
     std::vector<UINT> expected{WM_USER + 2, WM_LBUTTONDOWN};
     EXPECT_EQ(seen, expected);
+}
+
+long WakeUps() { // of this thread: each voluntary context switch ends a wait
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A loop with nothing to do sleeps until a post from another thread or a due timer wakes it,
+// and does not wake in between.
+TEST_F(Core, AWaitingLoopSleepsUntilAPostOrATimer) {
+    HWND main = Main();
+    wintest::Pump();
+    std::thread poster([main] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PostMessage(main, WM_USER + 7, 0, 0);
+    });
+    long before = WakeUps();
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    long woken = WakeUps() - before;
+    poster.join();
+    EXPECT_EQ(m.message, WM_USER + 7);
+    EXPECT_LE(woken, 5) << "the loop woke " << woken << " times in half a second";
+
+    SetTimer(main, 1, 100, nullptr);
+    before = WakeUps();
+    for (int timers = 0; timers < 5;) {
+        ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+        if (m.message == WM_TIMER) ++timers;
+        DispatchMessage(&m);
+    }
+    woken = WakeUps() - before;
+    EXPECT_LE(woken, 12) << "the loop woke " << woken << " times for 5 timers";
+    KillTimer(main, 1);
 }
 
 TEST_F(Core, QuitEndsTheLoopWithItsCode) {

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# On a real X server (Xvfb) a program that waits for input sleeps: the demo, left alone with
+# its window up, wakes at most a few times in two seconds (voluntary context switches of all its
+# threads, from /proc), and a key from the X server still wakes it at once (Alt+F4 ends it).
+# Its window surface needs no GL: one or two threads, not the dozens of a software GL context.
+# Usage: idle_e2e.sh WINDEMO
+set -uo pipefail
+demo=$1
+work=$(mktemp -d)
+pid=
+xvfb=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display") SDL_VIDEODRIVER=x11
+
+switches() { # voluntary context switches of every thread of $pid
+    cat /proc/"$pid"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+"$demo" >"$work/out" 2>"$work/err" &
+pid=$!
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Windows layer demo$' 2>/dev/null | head -n 1) && [ -n "$wid" ] &&
+        break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no demo window"
+sleep 1
+# The window's surface is the native framebuffer: no GL context and none of its threads.
+threads=$(awk '/^Threads:/ { print $2 }' /proc/"$pid"/status)
+[ "$threads" -le 2 ] || fail "the demo runs $threads threads with its window up"
+before=$(switches)
+sleep 2
+woken=$(($(switches) - before))
+[ "$woken" -le 4 ] || fail "the idle demo woke $woken times in 2 seconds"
+
+xdotool key alt+F4
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not reach the sleeping demo"
+wait "$pid" || fail "the demo ended with $?"
+pid=
+echo "idle e2e: ok ($woken wake-ups in 2 s)"
