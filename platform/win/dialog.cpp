@@ -192,6 +192,12 @@ void ActivateMnemonic(HWND dialog, HWND control) {
 
 } // namespace
 
+void DefaultFrameFollowsFocus(HWND control, HWND focus) {
+    HWND dialog = GetParent(control);
+    if (!dialog || !StateOf(dialog) || !focus || !IsChild(dialog, focus)) return;
+    ShowDefaultFrame(dialog, focus);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dialog units
 // ---------------------------------------------------------------------------------------------

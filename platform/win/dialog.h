@@ -18,6 +18,13 @@ int RunDialogTemplate(const DialogTemplate* dialog, HWND owner, DialogProcPtr pr
 // its check first; the dialog gets WM_COMMAND with BN_CLICKED.
 void ClickDialogButton(HWND button);
 
+// The keyboard focus moves from or to control, a child of a dialog, and goes to focus: the
+// default frame goes to the push button that Enter presses now (the focus if it is a push
+// button, else the dialog's default button). Push buttons call it as they gain and lose the
+// focus, so the frame follows the focus however it moved: Tab, a click, the program's SetFocus.
+// A focus that leaves the dialog leaves the frame where it is.
+void DefaultFrameFollowsFocus(HWND control, HWND focus);
+
 // A message box's text as lines no wider than width pixels (in the DC's font): its own line
 // breaks kept, long lines broken between words, a word longer than a line between characters.
 #include <string>

@@ -86,6 +86,12 @@ void ExpectState(const char* mask, int focusId) {
     EXPECT_EQ(Enabled(), mask);
     if (focusId != 0) {
         EXPECT_EQ(FocusId(), focusId);
+        // Enter presses the focused button, and the default frame says so.
+        for (int id = IDC_RECORD; id <= IDC_SPEEDUP; ++id) {
+            bool framed =
+                SendDlgItemMessage(Dialog(), id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON;
+            EXPECT_EQ(framed, id == focusId) << "the default frame on button " << id;
+        }
     }
 }
 

@@ -2,10 +2,12 @@
 // BS_AUTOCHECKBOX, BS_3STATE, BS_AUTO3STATE), radio buttons (BS_RADIOBUTTON, BS_AUTORADIOBUTTON)
 // and group boxes (BS_GROUPBOX). Pressed by the mouse (captured: releasing outside does not
 // click) or by Space; a click sends BN_CLICKED to the parent. The default push button's look
-// moves with BM_SETSTYLE, which the dialog manager sends.
+// moves with BM_SETSTYLE, which the dialog manager sends; a push button in a dialog asks for it
+// as it gains or loses the focus, however the focus came.
 #include "chrome.h"
 #include "controls/common.h"
 #include "controls/controls.h"
+#include "dialog.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -173,7 +175,13 @@ struct Button {
         click();
         return 0;
     }
-    LRESULT OnKillFocus() {
+    LRESULT OnSetFocus() {
+        if (kind() == Kind::Push) DefaultFrameFollowsFocus(hwnd, hwnd);
+        repaint();
+        return 0;
+    }
+    LRESULT OnKillFocus(HWND next = 0) {
+        if (kind() == Kind::Push && next) DefaultFrameFollowsFocus(hwnd, next);
         spaceDown = false;
         if (tracking && GetCapture() == hwnd) ReleaseCapture();
         tracking = false;
@@ -258,8 +266,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFONT: return b->OnSetFont(wp, lp);
     case WM_GETFONT: return b->font;
     case WM_ENABLE: b->OnKillFocus(); return 0;
-    case WM_SETFOCUS: b->repaint(); return 0;
-    case WM_KILLFOCUS: return b->OnKillFocus();
+    case WM_SETFOCUS: return b->OnSetFocus();
+    case WM_KILLFOCUS: return b->OnKillFocus(HWND(wp));
     case WM_GETDLGCODE: return b->OnGetDlgCode();
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: return b->OnButtonDown();

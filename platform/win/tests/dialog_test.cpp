@@ -190,6 +190,54 @@ TEST_F(DialogTest, FocusSetByTheProcedureIsKept) {
     EXPECT_TRUE(g_run.cancelFramedOnCancel);
 }
 
+// The default frame follows the focus however it moves: the program's SetFocus, a click.
+struct FrameRun {
+    int tick = 0;
+    bool cancelAfterSetFocus = false, okAfterEdit = false, cancelAfterClick = false;
+    bool blackCorner = false; // the frame as drawn: the button's corner pixel is black
+} g_frame;
+
+BOOL FrameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    auto onlyFramed = [dialog](int id) {
+        return Framed(dialog, id) && !Framed(dialog, id == IDOK ? IDCANCEL : IDOK);
+    };
+    HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    switch (message) {
+    case WM_INITDIALOG: SetTimer(dialog, 1, 30, nullptr); return TRUE;
+    case WM_TIMER:
+        switch (g_frame.tick++) {
+        case 0:
+            SetFocus(cancel);
+            g_frame.cancelAfterSetFocus = onlyFramed(IDCANCEL);
+            break;
+        case 1:
+            g_frame.blackCorner = wintest::Pixel(cancel, 0, 0) == RGB(0, 0, 0);
+            SetFocus(GetDlgItem(dialog, 101)); // an edit box: Enter presses OK again
+            g_frame.okAfterEdit = onlyFramed(IDOK);
+            wintest::MouseDown(cancel, 5, 5);
+            break;
+        default:
+            g_frame.cancelAfterClick = onlyFramed(IDCANCEL);
+            wintest::MouseUp(cancel, 5, 5); // the click ends the dialog
+            break;
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, static_cast<int>(wParam));
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+TEST_F(DialogTest, DefaultFrameFollowsTheFocusHoweverItMoves) {
+    g_frame = FrameRun{};
+    EXPECT_EQ(DialogBox(0, "TestDlg", 0, reinterpret_cast<FARPROC>(FrameDlgProc)), IDCANCEL);
+    EXPECT_TRUE(g_frame.cancelAfterSetFocus);
+    EXPECT_TRUE(g_frame.blackCorner);
+    EXPECT_TRUE(g_frame.okAfterEdit);
+    EXPECT_TRUE(g_frame.cancelAfterClick);
+}
+
 TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
     WNDCLASS wc = {};
     wc.lpfnWndProc = DefWindowProc;
