@@ -18,5 +18,5 @@ target_link_libraries(wincontrols_gallery PRIVATE win)
 # The edit box once more on a real X server, where cut, copy and paste go through the X
 # selection (the dummy driver keeps SDL's clipboard inside the process).
 suite_script_test(win_controls_edit_x11 LABEL e2e
-    COMMAND xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh env SDL_VIDEODRIVER=x11
             $<TARGET_FILE:win_controls> --gtest_filter=EditTest.*)
