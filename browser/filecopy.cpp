@@ -68,16 +68,15 @@ int CreateTemporary(const char* target, char* temp, uint16_t* handle) {
     return code;
 }
 
-// What a create of target would answer, without creating it: 0 when a new file may stand
-// there, else the DOS code (5 for a directory or a read-only file, 3 without its folder).
-int CheckTarget(const char* target) {
+// What a create of target would answer, without creating it, from its lookup (code and
+// attributes): 0 when a new file may stand there, else the DOS code (5 for a directory or a
+// read-only file, 3 without its folder).
+int CheckTarget(const char* target, int lookup, uint16_t attrib) {
     int n = lstrlen(target);
     if (n == 0 || target[n - 1] == '\\') return DOS_ERR_PATH_NOT_FOUND;
-    uint16_t attrib = 0;
-    int code = DosGetAttr(target, &attrib);
-    if (code == 0)
+    if (lookup == 0)
         return (attrib & (DOS_ATTR_DIRECTORY | DOS_ATTR_READONLY)) ? DOS_ERR_ACCESS_DENIED : 0;
-    return code == DOS_ERR_FILE_NOT_FOUND ? 0 : code;
+    return lookup == DOS_ERR_FILE_NOT_FOUND ? 0 : lookup;
 }
 
 } // namespace
@@ -188,7 +187,9 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
             return 0;
         }
     }
-    if (DosSameFile(target, source)) {
+    uint16_t targetAttrib = 0;
+    int lookup = DosGetAttr(target, &targetAttrib);
+    if (lookup == 0 && DosSameFile(target, source)) {
         MessageBox(owner, SameNameText, "Tavlix", MB_OK);
         return 0;
     }
@@ -201,7 +202,7 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
     }
     char temp[PATH_SIZE];
     uint16_t outHandle = 0;
-    int code = CheckTarget(target);
+    int code = CheckTarget(target, lookup, targetAttrib);
     if (code == 0) code = CreateTemporary(target, temp, &outHandle);
     if (code != 0) {
         _lclose(in);
@@ -252,6 +253,7 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
         GlobalUnlock(block);
     }
     GlobalFree(block);
+    if (!failed) DosCopyHostMode(static_cast<uint16_t>(in), outHandle);
     _lclose(in);
     if (_lclose(out) == HFILE_ERROR && !failed) {
         failed = 1;
@@ -262,7 +264,6 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
         ReportDosError(owner, status, "");
         return 0;
     }
-    DosCopyHostMode(source, temp);
     if (DosReplaceFile(temp, target) != 0) {
         code = LastDosError();
         DosDelete(temp);

@@ -520,5 +520,38 @@ TEST_F(Commands, KeysInThePathBoxActOnTheSelectionOfTheirMoment) {
     EXPECT_TRUE(Exists(Host("work/sub/b.txt")));
 }
 
+TEST_F(Commands, TheButtonsReachEveryCommand) {
+    Start("work");
+    Select(1, "a.txt");
+    struct Case {
+        int row; // the default button rows: Move, Copy, Rename, MkDir, Delete
+        int control;
+        const char* heading;
+    } cases[] = {{1, 520, "Move File:"},
+                 {2, 520, "Copy File:"},
+                 {3, 520, "Rename File:"},
+                 {4, 581, nullptr}};
+    for (const Case& c : cases) {
+        std::string heading;
+        Look(c.control, [&](HWND d) { heading = Text(d, c.control); });
+        PressInDialog(c.control, VK_ESCAPE);
+        ClickButton(c.row);
+        EXPECT_EQ(heading, c.heading ? c.heading : "d:\\work\\a.txt") << c.row;
+    }
+    // The Make Directory dialog refuses a name that climbs above the root and asks again.
+    TypeInto(580, "..\\..\\..");
+    bool stillOpen = false;
+    Then([] { return DialogWith(580) != 0 && TheScript().boxes.size() == 1; },
+         [&] { stillOpen = true; });
+    PressInDialog(580, VK_ESCAPE);
+    ClickButton(4);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Said(), Names{"Path ..\\..\\.. not found"});
+    Answer({'N'});
+    ClickButton(5);
+    EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
+    EXPECT_TRUE(Exists(Host("work/a.txt")));
+}
+
 } // namespace
 } // namespace fileops_test

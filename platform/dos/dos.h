@@ -221,9 +221,10 @@ int DosSameFile(const char* a, const char* b);
 // (3). A replaced file keeps its host name.
 int DosReplaceFile(const char* from, const char* to);
 
-// Gives to the host read and execute permission bits of from (a copied script stays
-// executable); the write bits of to, and so its read-only attribute, stay as they are.
-int DosCopyHostMode(const char* from, const char* to);
+// Gives the file open as to the host read and execute permission bits of the file open as from
+// (a copied script stays executable); the write bits of to, and so its read-only attribute,
+// stay as they are.
+int DosCopyHostMode(uint16_t from, uint16_t to);
 
 // ---------------------------------------------------------------------------------------------
 // Walking trees: where a walk must stop

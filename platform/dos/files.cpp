@@ -1170,16 +1170,17 @@ int DosReplaceFile(const char* from, const char* to) {
     return 0;
 }
 
-int DosCopyHostMode(const char* from, const char* to) {
-    Resolved src, dst;
-    if (int code = Resolve(from, Last::MustExist, &src)) return Done(code);
-    if (int code = Resolve(to, Last::MustExist, &dst)) return Done(code);
+int DosCopyHostMode(uint16_t from, uint16_t to) {
+    EnsureStarted();
+    Handle* src = HandleOf(from);
+    Handle* dst = HandleOf(to);
+    if (!src || !dst) return Done(DOS_ERR_INVALID_HANDLE);
     struct stat ss, ds;
-    if (stat(src.host.c_str(), &ss) != 0 || stat(dst.host.c_str(), &ds) != 0)
+    if (fstat(src->fd, &ss) != 0 || fstat(dst->fd, &ds) != 0)
         return Done(doshost::DosCodeFromErrno(errno));
     mode_t keep = ds.st_mode & 0222;
     mode_t take = ss.st_mode & 0555;
-    if (chmod(dst.host.c_str(), keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
+    if (fchmod(dst->fd, keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
     return 0;
 }
 

@@ -163,11 +163,16 @@ TEST_F(CopyServices, HostModeTakesReadAndExecuteBitsOnly) {
     Touch("d/copy.sh", "#!/bin/sh\n");
     ASSERT_EQ(chmod(Host("d/run.sh").c_str(), 0555), 0);
     ASSERT_EQ(chmod(Host("d/copy.sh").c_str(), 0600), 0);
-    EXPECT_EQ(DosCopyHostMode("D:\\RUN.SH", "D:\\COPY.SH"), 0);
+    uint16_t from = 0, to = 0;
+    ASSERT_EQ(DosOpen("D:\\RUN.SH", DOS_OPEN_READ, &from), 0);
+    ASSERT_EQ(DosOpen("D:\\COPY.SH", DOS_OPEN_READWRITE, &to), 0);
+    EXPECT_EQ(DosCopyHostMode(from, to), 0);
+    DosClose(to);
     struct stat st;
     ASSERT_EQ(stat(Host("d/copy.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u); // executable, and still writable: not read-only
-    EXPECT_EQ(DosCopyHostMode("D:\\NONE.SH", "D:\\COPY.SH"), DOS_ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosCopyHostMode(from, to), DOS_ERR_INVALID_HANDLE); // to is closed
+    DosClose(from);
 }
 
 TEST_F(CopyServices, AWritePastTheFileSizeLimitIsAShortWrite) {
