@@ -82,11 +82,11 @@ void OnListClick(HWND dialog, int id, WORD code) {
     char item[PATH_SIZE];
     DlgDirSelect(dialog, item, id);
     if (!item[0]) return; // nothing chosen
-    char working[PATH_SIZE];
+    char working[PATH_SIZE] = "";
     int fits = 1;
     if (id == IDC_DRIVES) {
         if (twice) {
-            DosSetDrive(item[0] - 'a' + 1);
+            DosSetDrive((item[0] | 0x20) - 'a' + 1); // the letter as the list shows it
             DosGetCurDir(0, working, sizeof working);
         } else {
             lstrcpy(working, item);
