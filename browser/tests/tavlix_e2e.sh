@@ -14,6 +14,8 @@ set -euo pipefail
 bin=$(realpath "$1")
 metrics=$(realpath "$2")
 xwd2png=$(realpath "$3")
+shots=
+[ -n "${TAVLIX_SHOTS:-}" ] && shots=$(realpath "$TAVLIX_SHOTS")
 [ -n "${DISPLAY:-}" ] || { echo "tavlix_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
 tmp=$(mktemp -d)
 pid=
@@ -108,9 +110,9 @@ expect_opened() {
     rm -f "$tmp/opened"
 }
 shot() {
-    [ -n "${TAVLIX_SHOTS:-}" ] || return 0
+    [ -n "$shots" ] || return 0
     sleep 0.3
-    xwd -silent -id "$wid" | "$xwd2png" - "$TAVLIX_SHOTS/$1" || fail "screenshot $1"
+    xwd -silent -id "$wid" | "$xwd2png" - "$shots/$1" || fail "screenshot $1"
 }
 
 expect_dir "$d" "at start"
