@@ -7,6 +7,14 @@
 // drive letter and colon, components separated by "\" (or "/"), without regard to case; every
 // path the layer accepts or composes fits 127 characters, longer ones are refused with code 3.
 //
+// Null pointers are never followed: a null path reads as a path that does not exist (3); a null
+// pointer for what a service writes back (a handle, a count, a position, a record, a text
+// buffer), or for a buffer of more than 0 bytes to read or write, gives 13 before anything is
+// done. The yes/no services (DosSameFile, DosIsWithin...) answer 0, DosFindClose does nothing.
+//
+// The layer is single-threaded: its state (drives, current directories, searches, handles,
+// the last error) is one record without locks. Call it from one thread only.
+//
 // The drive table is DRIVES.INI in the Windows directory (see windir.h):
 //     [Drives]            [Labels]
 //     C=/                 D=WORK
@@ -18,7 +26,8 @@
 //
 // Which file implements what:
 //   files.cpp     the services: drives, current directories, path resolution, search, handles
-//   names.cpp     8.3 names, aliases of host names and the per-folder alias cache
+//   folders.cpp   the per-folder name caches: when a folder is read again
+//   names.cpp     8.3 names, aliases of host names and the aliases of one folder
 //   host.cpp      host I/O: attributes, extended attributes, times, free space, errno mapping
 //   ini.cpp       the small INI reader of the drive table; windir.cpp the Windows directory
 #pragma once

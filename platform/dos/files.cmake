@@ -1,6 +1,7 @@
 # The DOS file services over host folders: library `dos`, its tests and its fuzz target.
 add_library(dos STATIC
     ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/folders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ini.cpp

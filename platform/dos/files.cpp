@@ -1,17 +1,23 @@
 // The DOS file services: the drive table, one current directory per drive, DOS paths resolved
 // to host paths through the folders' 8.3 names, the directory search, attributes, the file
-// handles and the extended error code. Host details live in host.cpp, names in names.cpp.
+// handles and the extended error code. Host details live in host.cpp, 8.3 names in names.cpp,
+// the folders' name caches in folders.cpp.
 //
 // Sections:
-//   State              drives, searches, handles, folder caches, the last error
-//   Start              the drive table and the start-up directory
-//   Folders            the per-folder name caches
-//   Paths              parsing DOS paths and resolving them to host paths
-//   Drives             select drive, current directory, change directory, drive type
-//   Entries            make / remove directory, delete, rename, attributes, free space
-//   Search             find first / find next
-//   Handles            open, create, read, write, seek, close
-//   Paths out          full path, host path, path from host
+//   State                    drives, searches, handles, the folder cache, the last error
+//   Start                    the drive table and the start-up directory
+//   Paths                    resolving DOS paths to host paths
+//   Drives                   drive numbers, the host directory following the current one
+//   Handles                  the handle table, opening and creating host files
+//   Search                   the search slots, finding entries and the volume label
+//   Paths (internal interface)  parsing and composing DOS paths, the layer's counters
+//   Services: drives and current directories
+//   Services: directories and entries
+//   Services: copying files
+//   Services: walking trees
+//   Services: directory search
+//   Services: file handles
+//   Services: errors and paths
 #include "dos.h"
 
 #include <algorithm>
@@ -33,12 +39,19 @@
 #include <vector>
 
 #include "dos_files.h"
+#include "dos_folders.h"
 #include "dos_host.h"
 #include "dos_ini.h"
 #include "dos_names.h"
 #include "windir.h"
 
-using dosnames::FolderNames;
+using dosfolders::Folder;
+using dosfolders::Join;
+using dosfolders::LookupShort;
+using dosfolders::Lower;
+using dosfolders::OwnAdded;
+using dosfolders::OwnRemoved;
+using dosfolders::Use;
 
 namespace {
 
@@ -58,15 +71,6 @@ struct Drive {
     std::string label;            // volume label, upper case, at most 11 characters; may be empty
     std::vector<std::string> cwd; // current directory: components below the root
     std::string cwdHost;          // its host path
-};
-
-struct Folder {
-    FolderNames names;
-    struct statx_timestamp mtime {}; // of the folder when its names were last brought up to date
-    struct statx_timestamp btime {}; // birth time: tells a new folder that reuses an inode
-    struct timespec scanned {};      // when the folder was last read in full
-    bool ownChange = false;          // mtime comes from a change the layer made itself
-    bool dirty = true;               // must be read again before use
 };
 
 struct Search {
@@ -90,34 +94,39 @@ struct Handle {
     std::string host;   // host path, for that bit
 };
 
+// Searches over a folder whose names are dropped end with it.
+void ForgetSearchesOf(const Folder* f);
+
+// The whole state of the services, started afresh by Start().
 struct Layer {
-    bool started = false;
-    Drive drives[26];
-    int current = 2; // C:
-    uint16_t lastError = 0;
-    uint32_t nextGeneration = 1;
-    uint64_t useClock = 0;
-    Search searches[kSearchSlots];
-    Handle handles[kHandles];
-    std::map<std::pair<dev_t, ino_t>, std::unique_ptr<Folder>> folders;
+    bool started = false;          // the drive table has been read
+    Drive drives[26];              // A: to Z:
+    int current = 2;               // the current drive, 0 = A:
+    uint16_t lastError = 0;        // the code of the last failing service (service 59h)
+    uint32_t nextGeneration = 1;   // tells a recycled search slot from its earlier use
+    uint64_t useClock = 0;         // counts search uses, to recycle the slot unused longest
+    Search searches[kSearchSlots]; // open directory searches
+    Handle handles[kHandles];      // open files, handle kFirstHandle + index
+    dosfolders::FolderCache folders{ForgetSearchesOf}; // the 8.3 names of folders looked into
 };
 
-Layer g;
+Layer layer;
+
+void Start();
+void EnsureStarted() {
+    if (!layer.started) Start();
+}
 
 int Done(int code) {
-    if (code != 0) g.lastError = uint16_t(code);
+    if (code != 0) layer.lastError = uint16_t(code);
     return code;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-    if (dir == "/") return "/" + name;
-    return dir + "/" + name;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return s;
+// The answer of a service given a null pointer for what it reads or writes: 13, before anything
+// is done.
+int NullPointer() {
+    EnsureStarted();
+    return Done(DOS_ERR_INVALID_DATA);
 }
 
 std::string Upper(std::string s) {
@@ -131,134 +140,21 @@ void CloseSearch(Search& s) {
     s = Search{};
 }
 
-void Start();
-void EnsureStarted() {
-    if (!g.started) Start();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Folders
-// ---------------------------------------------------------------------------------------------
-
-bool SameTime(const statx_timestamp& a, const statx_timestamp& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Searches over a folder whose names are dropped end with it.
 void ForgetSearchesOf(const Folder* f) {
-    for (Search& s : g.searches)
+    for (Search& s : layer.searches)
         if (s.generation != 0 && s.folder == f) CloseSearch(s);
-}
-
-bool Older(const struct timespec& t, const struct timespec& now, long ms) {
-    int64_t dt = (int64_t(now.tv_sec) - t.tv_sec) * 1000 + (now.tv_nsec - t.tv_nsec) / 1000000;
-    return dt > ms;
-}
-
-// A folder's modification time lies so close to its last full reading that a change made in
-// the same clock tick, after the reading, would have left the time as it was.
-bool Racy(const Folder& f) {
-    return f.mtime.tv_sec + 2 >= f.scanned.tv_sec;
-}
-
-int ScanFolder(const std::string& dir, Folder* f, const statx_timestamp& mtime) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return errno;
-    std::vector<std::pair<std::string, uint8_t>> listing;
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        listing.emplace_back(e->d_name, e->d_type);
-    }
-    closedir(d);
-    f->names.Update(std::move(listing));
-    f->mtime = mtime;
-    clock_gettime(CLOCK_REALTIME, &f->scanned);
-    f->ownChange = false;
-    f->dirty = false;
-    return 0;
-}
-
-enum class Use { Lookup, Listing };
-
-// The names of a host folder, read again when it may have changed: when its modification time
-// moved, and for a listing also while that time is racy. A lookup that misses in a racy folder
-// reads it again through LookupShort.
-int GetFolder(const std::string& dir, Folder** out, Use use = Use::Lookup) {
-    struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) !=
-        0)
-        return errno;
-    if (!S_ISDIR(sx.stx_mode)) return ENOTDIR;
-    std::unique_ptr<Folder>& f =
-        g.folders[{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}];
-    statx_timestamp btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : statx_timestamp{};
-    if (f && !SameTime(f->btime, btime)) {
-        ForgetSearchesOf(f.get());
-        f.reset(); // the inode number was given to a new folder
-    }
-    if (!f) {
-        f = std::make_unique<Folder>();
-        f->btime = btime;
-    }
-    if (f->dirty || !SameTime(f->mtime, sx.stx_mtime) || (use == Use::Listing && Racy(*f))) {
-        if (int err = ScanFolder(dir, f.get(), sx.stx_mtime)) return err;
-    }
-    *out = f.get();
-    return 0;
-}
-
-// The entry of a short name in folder f (at host folder dir), or -1. A miss in a racy folder
-// reads it again: at once when its last change was not the layer's own or when a host file of
-// that name (in either case) has appeared; otherwise at most every 20 ms, so that filling a
-// folder through the layer does not read it again for every new name.
-int LookupShort(Folder* f, const std::string& dir, const std::string& name) {
-    int index = f->names.FindShort(name);
-    if (index >= 0 || !Racy(*f)) return index;
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    bool again = !f->ownChange || Older(f->scanned, now, 20);
-    if (!again) {
-        struct stat st;
-        std::string lower = Lower(name);
-        again = (lstat(Join(dir, lower).c_str(), &st) == 0 && f->names.FindHost(lower) < 0) ||
-                (lstat(Join(dir, name).c_str(), &st) == 0 && f->names.FindHost(name) < 0);
-    }
-    if (!again) return -1;
-    struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0 ||
-        ScanFolder(dir, f, sx.stx_mtime) != 0)
-        return -1;
-    return f->names.FindShort(name);
-}
-
-// After a change the layer made in folder f: its names are up to date, and so is the time.
-void Adopt(Folder* f, const std::string& dir) {
-    struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0) {
-        f->dirty = true;
-        return;
-    }
-    f->mtime = sx.stx_mtime;
-    f->ownChange = true;
-}
-
-void OwnAdded(Folder* f, const std::string& dir, const std::string& hostName,
-              const std::string& shortName, uint8_t type) {
-    if (!f) return;
-    if (!f->names.AddOwn(hostName, shortName, type))
-        f->dirty = true;
-    else
-        Adopt(f, dir);
-}
-
-void OwnRemoved(Folder* f, const std::string& dir, const std::string& hostName) {
-    if (!f) return;
-    f->names.MarkGone(hostName);
-    Adopt(f, dir);
 }
 
 std::string BaseName(const std::string& host) {
     return host.substr(host.rfind('/') + 1);
+}
+
+// Whether host path lies at or below host folder dir (both without trailing slash): dir itself,
+// or below it by whole components.
+bool IsAtOrBelow(const std::string& path, const std::string& dir) {
+    if (dir == "/") return path[0] == '/';
+    return path.compare(0, dir.size(), dir) == 0 &&
+           (path.size() == dir.size() || path[dir.size()] == '/');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,7 +179,7 @@ bool HostToComponents(const Drive& d, const std::string& host, std::vector<std::
         pos = end;
         if (name == ".") continue;
         Folder* f;
-        if (name == ".." || GetFolder(dir, &f, Use::Listing) != 0) return false;
+        if (name == ".." || layer.folders.Get(dir, &f, Use::Listing) != 0) return false;
         int index = f->names.FindHost(name);
         if (index < 0 || f->names.Entry(index).alias.empty()) return false;
         out->push_back(f->names.Entry(index).alias);
@@ -297,13 +193,9 @@ int DriveOfHost(const std::string& host) {
     int best = -1;
     size_t bestLen = 0;
     for (int i = 0; i < 26; ++i) {
-        const Drive& d = g.drives[i];
+        const Drive& d = layer.drives[i];
         if (!d.mapped) continue;
-        bool holds = d.root == "/"
-                         ? host[0] == '/'
-                         : host.compare(0, d.root.size(), d.root) == 0 &&
-                               (host.size() == d.root.size() || host[d.root.size()] == '/');
-        if (holds && (best < 0 || d.root.size() > bestLen)) {
+        if (IsAtOrBelow(host, d.root) && (best < 0 || d.root.size() > bestLen)) {
             best = i;
             bestLen = d.root.size();
         }
@@ -318,7 +210,7 @@ std::string NormalizeHost(std::string p) {
 }
 
 void ReadDriveTable() {
-    for (Drive& d : g.drives)
+    for (Drive& d : layer.drives)
         d = Drive{};
     std::vector<IniSection> ini = IniReadFile(WindowsDirectoryFile("DRIVES.INI"));
     bool any = false;
@@ -333,7 +225,7 @@ void ReadDriveTable() {
         }
         if (root.empty() || root[0] != '/')
             continue; // only absolute folders: a relative one would move with the directory
-        Drive& d = g.drives[i];
+        Drive& d = layer.drives[i];
         d.mapped = true;
         // Links and ".." are resolved, so that the working directory and host paths, which
         // the host gives canonical, map onto the drive; a folder missing now stays as written.
@@ -351,49 +243,49 @@ void ReadDriveTable() {
         any = true;
     }
     if (!any) {
-        g.drives[2].mapped = true;
-        g.drives[2].root = "/";
+        layer.drives[2].mapped = true;
+        layer.drives[2].root = "/";
     }
-    for (Drive& d : g.drives)
+    for (Drive& d : layer.drives)
         d.cwdHost = d.root;
 }
 
 void Start() {
-    for (Search& s : g.searches)
+    for (Search& s : layer.searches)
         CloseSearch(s);
-    for (Handle& h : g.handles) {
+    for (Handle& h : layer.handles) {
         if (h.fd >= 0) close(h.fd);
         h = Handle{};
     }
-    g.folders.clear();
-    g.lastError = 0;
-    g.started = true;
+    layer.folders.Clear();
+    layer.lastError = 0;
+    layer.started = true;
     // A write past the process's file-size limit is a failed write (a short count, as a full
     // disk gives), never the end of the program.
     signal(SIGXFSZ, SIG_IGN);
     ReadDriveTable();
 
-    g.current = -1;
+    layer.current = -1;
     char buf[4096];
     if (getcwd(buf, sizeof buf)) {
         std::string cwd = NormalizeHost(buf);
         int drive = DriveOfHost(cwd);
         std::vector<std::string> comps;
         if (drive >= 0) {
-            g.current = drive;
-            if (HostToComponents(g.drives[drive], cwd, &comps) &&
+            layer.current = drive;
+            if (HostToComponents(layer.drives[drive], cwd, &comps) &&
                 dosfiles::ComposeDosPath(drive, comps).size() <= kMaxPath) {
-                g.drives[drive].cwd = comps;
-                g.drives[drive].cwdHost = cwd;
+                layer.drives[drive].cwd = comps;
+                layer.drives[drive].cwdHost = cwd;
             }
         }
     }
-    if (g.current < 0) {
-        for (int i = 0; i < 26 && g.current < 0; ++i)
-            if (g.drives[i].mapped) g.current = i;
+    if (layer.current < 0) {
+        for (int i = 0; i < 26 && layer.current < 0; ++i)
+            if (layer.drives[i].mapped) layer.current = i;
     }
     // The host working directory follows the DOS one, so started programs inherit it.
-    if (chdir(g.drives[g.current].cwdHost.c_str()) != 0) {
+    if (chdir(layer.drives[layer.current].cwdHost.c_str()) != 0) {
         // the drive's folder is missing: it answers "not ready" when used
     }
 }
@@ -423,7 +315,7 @@ enum class Last { MustExist, MayBeNew };
 int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
     r->drive = drive;
     r->comps = std::move(comps);
-    const Drive& d = g.drives[drive];
+    const Drive& d = layer.drives[drive];
     std::string dir = d.root;
     if (r->comps.empty()) {
         struct stat st;
@@ -436,7 +328,7 @@ int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
     }
     for (size_t i = 0; i < r->comps.size(); ++i) {
         Folder* f;
-        int err = GetFolder(dir, &f);
+        int err = layer.folders.Get(dir, &f);
         if (err != 0)
             return (i == 0 && err == ENOENT)           ? DOS_ERR_NOT_READY
                    : (err == ENOENT || err == ENOTDIR) ? DOS_ERR_PATH_NOT_FOUND
@@ -474,6 +366,12 @@ int Resolve(const char* text, Last last, Resolved* r) {
     return 0;
 }
 
+// The code of a failed resolution of a path that names a directory, or the folder a new entry
+// goes into: a missing last component is a missing path there.
+int AsPathError(int code) {
+    return code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code;
+}
+
 bool IsDotName(const std::string& host) {
     size_t slash = host.rfind('/');
     return host.size() > slash + 1 && host[slash + 1] == '.';
@@ -500,24 +398,25 @@ int PrepareNewName(Resolved& r) {
 // ---------------------------------------------------------------------------------------------
 
 bool ValidDrive(int index) {
-    return index >= 0 && index < 26 && g.drives[index].mapped;
+    return index >= 0 && index < 26 && layer.drives[index].mapped;
 }
 
 // drive 0 = current, 1 = A, as the services take it; -1 when not mapped.
 int DriveIndex(int drive) {
-    int index = drive == 0 ? g.current : drive - 1;
+    int index = drive == 0 ? layer.current : drive - 1;
     return ValidDrive(index) ? index : -1;
 }
 
 void FollowHostDirectory() {
-    Drive& d = g.drives[g.current];
+    Drive& d = layer.drives[layer.current];
     if (chdir(d.cwdHost.c_str()) == 0) return;
     // The current directory is gone (removed outside the layer): the nearest directory above
     // it that still exists takes its place.
     while (!d.cwd.empty()) {
         d.cwd.pop_back();
         Resolved r;
-        if (ResolveParsed(g.current, d.cwd, &r) == 0 && r.exists && chdir(r.host.c_str()) == 0) {
+        if (ResolveParsed(layer.current, d.cwd, &r) == 0 && r.exists &&
+            chdir(r.host.c_str()) == 0) {
             d.cwdHost = r.host;
             return;
         }
@@ -540,7 +439,7 @@ bool FollowsRename(const Drive& d, const Resolved& from) {
 // characters.
 bool CurrentDirsFitAfterRename(const Resolved& from, const std::string& newName) {
     for (int i = 0; i < 26; ++i) {
-        const Drive& d = g.drives[i];
+        const Drive& d = layer.drives[i];
         if (!FollowsRename(d, from)) continue;
         std::vector<std::string> moved = d.cwd;
         moved[from.comps.size() - 1] = newName;
@@ -560,8 +459,8 @@ bool SameInode(const std::string& a, dev_t dev, ino_t ino) {
 
 Handle* HandleOf(uint16_t handle) {
     int i = int(handle) - kFirstHandle;
-    if (i < 0 || i >= kHandles || g.handles[i].fd < 0) return nullptr;
-    return &g.handles[i];
+    if (i < 0 || i >= kHandles || layer.handles[i].fd < 0) return nullptr;
+    return &layer.handles[i];
 }
 
 // Opens an existing host file that must be a regular one: never waits (a FIFO swapped in after
@@ -582,8 +481,8 @@ int OpenRegular(const std::string& host, int flags) {
 
 int NewHandle(int fd, bool canWrite, const std::string& host, uint16_t* handle) {
     for (int i = 0; i < kHandles; ++i) {
-        if (g.handles[i].fd < 0) {
-            g.handles[i] = {fd, canWrite, false, host};
+        if (layer.handles[i].fd < 0) {
+            layer.handles[i] = {fd, canWrite, false, host};
             *handle = uint16_t(i + kFirstHandle);
             return 0;
         }
@@ -596,8 +495,7 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
     if (attrib & ~(DOS_ATTR_READONLY | DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_ARCHIVE))
         return DOS_ERR_ACCESS_DENIED;
     Resolved r;
-    if (int code = Resolve(path, Last::MayBeNew, &r))
-        return code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code;
+    if (int code = Resolve(path, Last::MayBeNew, &r)) return AsPathError(code);
     if (r.isRoot) return DOS_ERR_ACCESS_DENIED;
     int fd;
     bool created = false;
@@ -696,8 +594,8 @@ int Advance(Search& s, DosFindData* find) {
 }
 
 Search* NewSearch() {
-    Search* victim = &g.searches[0];
-    for (Search& s : g.searches) {
+    Search* victim = &layer.searches[0];
+    for (Search& s : layer.searches) {
         if (s.generation == 0) {
             victim = &s;
             break;
@@ -705,26 +603,26 @@ Search* NewSearch() {
         if (s.lastUse < victim->lastUse) victim = &s;
     }
     CloseSearch(*victim); // searches left open are recycled, the one unused longest first
-    victim->generation = g.nextGeneration++ & 0xFFFFFF;
-    if (victim->generation == 0) victim->generation = g.nextGeneration++ & 0xFFFFFF;
-    victim->lastUse = ++g.useClock;
+    victim->generation = layer.nextGeneration++ & 0xFFFFFF;
+    if (victim->generation == 0) victim->generation = layer.nextGeneration++ & 0xFFFFFF;
+    victim->lastUse = ++layer.useClock;
     return victim;
 }
 
 uint32_t SearchId(const Search& s) {
-    return (s.generation << 8) | uint32_t(&s - g.searches + 1);
+    return (s.generation << 8) | uint32_t(&s - layer.searches + 1);
 }
 
 Search* SearchOf(uint32_t id) {
     uint32_t slot = id & 0xFF;
     if (slot == 0 || slot > kSearchSlots) return nullptr;
-    Search& s = g.searches[slot - 1];
+    Search& s = layer.searches[slot - 1];
     if (s.generation == 0 || s.generation != (id >> 8)) return nullptr;
     return &s;
 }
 
 int FindLabel(const Resolved& dir, const std::string& pattern, DosFindData* find) {
-    const Drive& d = g.drives[dir.drive];
+    const Drive& d = layer.drives[dir.drive];
     if (!dir.isRoot || d.label.empty()) return DOS_ERR_NO_MORE_FILES;
     std::string name =
         d.label.size() > 8 ? d.label.substr(0, 8) + "." + d.label.substr(8) : d.label;
@@ -752,8 +650,7 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
     std::string last = comps.back();
     comps.pop_back();
     Resolved dir;
-    if (int code = ResolveParsed(drive, comps, &dir))
-        return code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code;
+    if (int code = ResolveParsed(drive, comps, &dir)) return AsPathError(code);
     doshost::HostEntry de;
     if (!dir.isRoot && (StatResolved(dir, &de) != 0 || !de.isDir)) return DOS_ERR_PATH_NOT_FOUND;
 
@@ -762,7 +659,7 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
 
     Folder* f;
     bool wild = dosnames::HasWildcards(last);
-    if (int err = GetFolder(dir.host, &f, wild ? Use::Listing : Use::Lookup))
+    if (int err = layer.folders.Get(dir.host, &f, wild ? Use::Listing : Use::Lookup))
         return err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
                                                : doshost::DosCodeFromErrno(err);
     if (!wild) {
@@ -816,10 +713,11 @@ namespace dosfiles {
 
 int ParseDosPath(const char* text, int* drive, std::vector<std::string>* components) {
     EnsureStarted();
+    if (!text) return DOS_ERR_PATH_NOT_FOUND;
     size_t len = std::strlen(text);
     if (len > kMaxPath) return DOS_ERR_PATH_NOT_FOUND;
     const char* p = text;
-    int index = g.current;
+    int index = layer.current;
     if (len >= 2 && p[1] == ':') {
         char c = p[0];
         if (c >= 'a' && c <= 'z') c = char(c - 32);
@@ -829,7 +727,7 @@ int ParseDosPath(const char* text, int* drive, std::vector<std::string>* compone
     }
     if (!ValidDrive(index)) return DOS_ERR_INVALID_DRIVE;
     std::vector<std::string> comps;
-    if (*p != '\\' && *p != '/') comps = g.drives[index].cwd;
+    if (*p != '\\' && *p != '/') comps = layer.drives[index].cwd;
     while (*p) {
         if (*p == '\\' || *p == '/') {
             ++p;
@@ -870,19 +768,19 @@ std::string ComposeDosPath(int drive, const std::vector<std::string>& components
 
 int OpenSearches() {
     int n = 0;
-    for (const Search& s : g.searches)
+    for (const Search& s : layer.searches)
         n += s.generation != 0;
     return n;
 }
 
 int CachedFolders() {
-    return int(g.folders.size());
+    return layer.folders.Size();
 }
 
 } // namespace dosfiles
 
 // ---------------------------------------------------------------------------------------------
-// Services
+// Services: drives and current directories
 // ---------------------------------------------------------------------------------------------
 
 int DosStartup() {
@@ -893,21 +791,21 @@ int DosStartup() {
 int DosSetDrive(int drive) {
     EnsureStarted();
     if (!ValidDrive(drive - 1)) return Done(DOS_ERR_INVALID_DRIVE);
-    g.current = drive - 1;
+    layer.current = drive - 1;
     FollowHostDirectory();
     return 0;
 }
 
 int DosGetDrive() {
     EnsureStarted();
-    return g.current + 1;
+    return layer.current + 1;
 }
 
 int DosGetCurDir(int drive, char* out, size_t size) {
     EnsureStarted();
     int index = DriveIndex(drive);
     if (index < 0) return Done(DOS_ERR_INVALID_DRIVE);
-    std::string s = dosfiles::ComposeDosPath(index, g.drives[index].cwd);
+    std::string s = dosfiles::ComposeDosPath(index, layer.drives[index].cwd);
     if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
     std::memcpy(out, s.c_str(), s.size() + 1);
     return 0;
@@ -915,8 +813,7 @@ int DosGetCurDir(int drive, char* out, size_t size) {
 
 int DosChDir(const char* path) {
     Resolved r;
-    if (int code = Resolve(path, Last::MustExist, &r))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(AsPathError(code));
     doshost::HostEntry e;
     if (StatResolved(r, &e) != 0 || !e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
     // The folder must be one the user may enter (search permission) before it becomes the
@@ -929,11 +826,11 @@ int DosChDir(const char* path) {
     int err = errno;
     close(fd);
     if (entered) {
-        Drive& d = g.drives[r.drive];
+        Drive& d = layer.drives[r.drive];
         d.cwd = r.comps;
         d.cwdHost = r.host;
     }
-    if (!entered || r.drive != g.current) FollowHostDirectory();
+    if (!entered || r.drive != layer.current) FollowHostDirectory();
     return entered ? 0 : Done(doshost::DosCodeFromErrno(err));
 }
 
@@ -941,14 +838,17 @@ int DosDriveType(int drive) {
     EnsureStarted();
     if (drive < 1 || !ValidDrive(drive - 1)) return 0;
     struct stat st;
-    if (stat(g.drives[drive - 1].root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
+    if (stat(layer.drives[drive - 1].root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 1;
     return 3;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Services: directories and entries
+// ---------------------------------------------------------------------------------------------
+
 int DosMkDir(const char* path) {
     Resolved r;
-    if (int code = Resolve(path, Last::MayBeNew, &r))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = Resolve(path, Last::MayBeNew, &r)) return Done(AsPathError(code));
     if (r.exists) return Done(DOS_ERR_ACCESS_DENIED);
     if (int code = PrepareNewName(r)) return Done(code);
     if (mkdir(r.host.c_str(), 0777) != 0)
@@ -960,8 +860,7 @@ int DosMkDir(const char* path) {
 
 int DosRmDir(const char* path) {
     Resolved r;
-    if (int code = Resolve(path, Last::MustExist, &r))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(AsPathError(code));
     if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     struct stat own;
     if (lstat(r.host.c_str(), &own) != 0) return Done(DOS_ERR_PATH_NOT_FOUND);
@@ -971,25 +870,19 @@ int DosRmDir(const char* path) {
     if (S_ISLNK(own.st_mode)) {
         // A link shown as a directory: only the link goes, never what it points to; not while
         // a drive's current directory is reached through it.
-        for (const Drive& d : g.drives)
-            if (d.mapped && d.cwdHost.compare(0, r.host.size(), r.host) == 0 &&
-                (d.cwdHost.size() == r.host.size() || d.cwdHost[r.host.size()] == '/'))
-                return Done(DOS_ERR_CURRENT_DIR);
+        for (const Drive& d : layer.drives)
+            if (d.mapped && IsAtOrBelow(d.cwdHost, r.host)) return Done(DOS_ERR_CURRENT_DIR);
         if (unlink(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
         OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
         return 0;
     }
     // Linux lets a directory in use be removed; DOS refuses the current directory of a drive.
-    for (const Drive& d : g.drives)
+    for (const Drive& d : layer.drives)
         if (d.mapped && SameInode(d.cwdHost, e.dev, e.ino)) return Done(DOS_ERR_CURRENT_DIR);
     if (e.attrib & DOS_ATTR_READONLY) return Done(DOS_ERR_ACCESS_DENIED);
     if (rmdir(r.host.c_str()) != 0) return Done(doshost::DosCodeFromErrno(errno));
     OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
-    auto gone = g.folders.find({e.dev, e.ino});
-    if (gone != g.folders.end()) {
-        ForgetSearchesOf(gone->second.get());
-        g.folders.erase(gone);
-    }
+    layer.folders.Drop(e.dev, e.ino);
     return 0;
 }
 
@@ -1017,8 +910,7 @@ int DosRename(const char* oldPath, const char* newPath) {
     if (newDrive != from.drive) return Done(DOS_ERR_NOT_SAME_DEVICE);
     if (from.isRoot || newComps.empty()) return Done(DOS_ERR_ACCESS_DENIED);
     Resolved to;
-    if (int code = ResolveParsed(newDrive, newComps, &to))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = ResolveParsed(newDrive, newComps, &to)) return Done(AsPathError(code));
     if (to.exists) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
     if (int code = StatResolved(from, &e)) return Done(code);
@@ -1038,7 +930,7 @@ int DosRename(const char* oldPath, const char* newPath) {
                        : DT_REG);
     if (e.isDir && !isLink) {
         // Current directories at or below the renamed one follow it.
-        for (Drive& d : g.drives) {
+        for (Drive& d : layer.drives) {
             if (!FollowsRename(d, from)) continue;
             d.cwd[from.comps.size() - 1] = to.name;
             d.cwdHost = to.host + d.cwdHost.substr(from.host.size());
@@ -1048,6 +940,7 @@ int DosRename(const char* oldPath, const char* newPath) {
 }
 
 int DosGetAttr(const char* path, uint16_t* attrib) {
+    if (!attrib) return NullPointer();
     Resolved r;
     if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
     if (r.isRoot) return Done(DOS_ERR_PATH_NOT_FOUND); // a root has no entry of its own
@@ -1103,11 +996,12 @@ int DosSetAttr(const char* path, uint16_t attrib) {
 }
 
 int DosGetFreeSpace(int drive, DosFreeSpace* out) {
+    if (!out) return NullPointer();
     EnsureStarted();
     int index = DriveIndex(drive);
     if (index < 0) return Done(DOS_ERR_INVALID_DRIVE);
     struct statvfs vfs;
-    if (statvfs(g.drives[index].root.c_str(), &vfs) != 0)
+    if (statvfs(layer.drives[index].root.c_str(), &vfs) != 0)
         return Done(errno == ENOENT ? DOS_ERR_NOT_READY : doshost::DosCodeFromErrno(errno));
     uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
     *out =
@@ -1115,7 +1009,12 @@ int DosGetFreeSpace(int drive, DosFreeSpace* out) {
     return 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Services: copying files
+// ---------------------------------------------------------------------------------------------
+
 int DosGetFolderFreeBytes(const char* path, uint32_t* bytes) {
+    if (!bytes) return NullPointer();
     EnsureStarted();
     int drive;
     std::vector<std::string> comps;
@@ -1149,8 +1048,7 @@ int DosSameFile(const char* a, const char* b) {
 int DosReplaceFile(const char* from, const char* to) {
     Resolved src, dst;
     if (int code = Resolve(from, Last::MustExist, &src)) return Done(code);
-    if (int code = Resolve(to, Last::MayBeNew, &dst))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = Resolve(to, Last::MayBeNew, &dst)) return Done(AsPathError(code));
     if (dst.drive != src.drive) return Done(DOS_ERR_NOT_SAME_DEVICE);
     if (src.isRoot || dst.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
@@ -1183,6 +1081,10 @@ int DosCopyHostMode(uint16_t from, uint16_t to) {
     if (fchmod(dst->fd, keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
     return 0;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Services: walking trees
+// ---------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -1242,28 +1144,40 @@ int DosIsMountPoint(const char* path) {
     return own.st_dev != parent.st_dev;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Services: directory search
+// ---------------------------------------------------------------------------------------------
+
 int DosFindFirst(const char* pattern, uint16_t attrMask, DosFindData* find) {
+    if (!find) return NullPointer();
     return Done(FindFirst(pattern, attrMask, find));
 }
 
 int DosFindNext(DosFindData* find) {
+    if (!find) return NullPointer();
     EnsureStarted();
     Search* s = SearchOf(find->Search);
     if (!s) {
         find->Search = 0;
         return Done(DOS_ERR_NO_MORE_FILES);
     }
-    s->lastUse = ++g.useClock;
+    s->lastUse = ++layer.useClock;
     return Done(Advance(*s, find));
 }
 
 void DosFindClose(DosFindData* find) {
     EnsureStarted();
+    if (!find) return;
     if (Search* s = SearchOf(find->Search)) CloseSearch(*s);
     find->Search = 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Services: file handles
+// ---------------------------------------------------------------------------------------------
+
 int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
+    if (!handle) return NullPointer();
     int access = mode & 7;
     if (access > DOS_OPEN_READWRITE) return Done(DOS_ERR_INVALID_ACCESS);
     Resolved r;
@@ -1284,14 +1198,17 @@ int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
 }
 
 int DosCreate(const char* path, uint16_t attrib, uint16_t* handle) {
+    if (!handle) return NullPointer();
     return Done(CreateFile(path, attrib, false, handle));
 }
 
 int DosCreateNew(const char* path, uint16_t attrib, uint16_t* handle) {
+    if (!handle) return NullPointer();
     return Done(CreateFile(path, attrib, true, handle));
 }
 
 int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done) {
+    if (!done || (!buffer && count > 0)) return NullPointer();
     EnsureStarted();
     *done = 0;
     Handle* h = HandleOf(handle);
@@ -1308,6 +1225,7 @@ int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done) {
 }
 
 int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done) {
+    if (!done || (!buffer && count > 0)) return NullPointer();
     EnsureStarted();
     *done = 0;
     Handle* h = HandleOf(handle);
@@ -1339,6 +1257,7 @@ int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done
 }
 
 int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position) {
+    if (!position) return NullPointer();
     EnsureStarted();
     Handle* h = HandleOf(handle);
     if (!h) return Done(DOS_ERR_INVALID_HANDLE);
@@ -1382,9 +1301,13 @@ int DosClose(uint16_t handle) {
     return 0;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Services: errors and paths
+// ---------------------------------------------------------------------------------------------
+
 uint16_t DosExtendedError() {
     EnsureStarted();
-    return g.lastError;
+    return layer.lastError;
 }
 
 int DosFullPath(const char* text, char* out, size_t size) {
@@ -1399,8 +1322,7 @@ int DosFullPath(const char* text, char* out, size_t size) {
 
 int DosHostPath(const char* path, char* out, size_t size) {
     Resolved r;
-    if (int code = Resolve(path, Last::MayBeNew, &r))
-        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    if (int code = Resolve(path, Last::MayBeNew, &r)) return Done(AsPathError(code));
     if (!out || r.host.size() >= size) return Done(DOS_ERR_INVALID_DATA);
     std::memcpy(out, r.host.c_str(), r.host.size() + 1);
     return 0;
@@ -1412,7 +1334,7 @@ int DosPathFromHost(const char* hostPath, char* out, size_t size) {
     std::string host = NormalizeHost(hostPath);
     int drive = DriveOfHost(host);
     std::vector<std::string> comps;
-    if (drive < 0 || !HostToComponents(g.drives[drive], host, &comps))
+    if (drive < 0 || !HostToComponents(layer.drives[drive], host, &comps))
         return Done(DOS_ERR_PATH_NOT_FOUND);
     std::string s = dosfiles::ComposeDosPath(drive, comps);
     if (s.size() > kMaxPath) return Done(DOS_ERR_PATH_NOT_FOUND);

@@ -1,4 +1,15 @@
 // The DOS services over temporary folders mapped as drives D:, E: and F: (F: lies inside D:).
+//
+// Sections:
+//   Drives and current directories
+//   Names
+//   Search
+//   Attributes
+//   DOS rules where Linux differs
+//   Handles, sizes and free space
+//   Host paths
+//   Null pointers
+//   Hostile entries, permissions and full disks
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -846,6 +858,90 @@ TEST_F(DosDrives, HostPathsBothWays) {
     EXPECT_EQ(std::string(out), "F:\\"); // the drive with the longest root
     EXPECT_EQ(DosPathFromHost(Host("outside").c_str(), out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
     EXPECT_EQ(DosPathFromHost("relative", out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Null pointers
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(DosDrives, EveryServiceAnswersANullPointerAndChangesNothing) {
+    Touch("d/file.txt", "abc");
+    uint16_t h;
+    ASSERT_EQ(DosOpen("D:\\FILE.TXT", DOS_OPEN_READWRITE, &h), 0);
+    const char* none = nullptr;
+    const std::string dHost = Host("d");
+    char buf[DOS_PATH_SIZE];
+    uint16_t attrib, handle;
+    uint32_t n;
+    DosFindData find{};
+    struct Case {
+        const char* call;
+        std::function<int()> run;
+        int code;
+    };
+    const Case cases[] = {
+        {"DosChDir", [&] { return DosChDir(none); }, 3},
+        {"DosMkDir", [&] { return DosMkDir(none); }, 3},
+        {"DosRmDir", [&] { return DosRmDir(none); }, 3},
+        {"DosDelete", [&] { return DosDelete(none); }, 3},
+        {"DosRename old", [&] { return DosRename(none, "D:\\X.TXT"); }, 3},
+        {"DosRename new", [&] { return DosRename("D:\\FILE.TXT", none); }, 3},
+        {"DosGetAttr path", [&] { return DosGetAttr(none, &attrib); }, 3},
+        {"DosGetAttr attrib", [&] { return DosGetAttr("D:\\FILE.TXT", nullptr); }, 13},
+        {"DosSetAttr", [&] { return DosSetAttr(none, DOS_ATTR_READONLY); }, 3},
+        {"DosGetCurDir", [&] { return DosGetCurDir(0, nullptr, DOS_PATH_SIZE); }, 13},
+        {"DosGetFreeSpace", [&] { return DosGetFreeSpace(0, nullptr); }, 13},
+        {"DosGetFolderFreeBytes path", [&] { return DosGetFolderFreeBytes(none, &n); }, 3},
+        {"DosGetFolderFreeBytes bytes", [&] { return DosGetFolderFreeBytes("D:\\", nullptr); }, 13},
+        {"DosFindFirst pattern", [&] { return DosFindFirst(none, 0x37, &find); }, 3},
+        {"DosFindFirst record", [&] { return DosFindFirst("D:\\*.*", 0x37, nullptr); }, 13},
+        {"DosFindNext", [&] { return DosFindNext(nullptr); }, 13},
+        {"DosOpen path", [&] { return DosOpen(none, DOS_OPEN_READ, &handle); }, 3},
+        {"DosOpen handle", [&] { return DosOpen("D:\\FILE.TXT", DOS_OPEN_READ, nullptr); }, 13},
+        {"DosCreate path", [&] { return DosCreate(none, 0, &handle); }, 3},
+        {"DosCreate handle", [&] { return DosCreate("D:\\NEW.TXT", 0, nullptr); }, 13},
+        {"DosCreate existing", [&] { return DosCreate("D:\\FILE.TXT", 0, nullptr); }, 13},
+        {"DosCreateNew path", [&] { return DosCreateNew(none, 0, &handle); }, 3},
+        {"DosCreateNew handle", [&] { return DosCreateNew("D:\\NEW.TXT", 0, nullptr); }, 13},
+        {"DosRead buffer", [&] { return DosRead(h, nullptr, 3, &n); }, 13},
+        {"DosRead done", [&] { return DosRead(h, buf, 3, nullptr); }, 13},
+        {"DosWrite buffer", [&] { return DosWrite(h, nullptr, 3, &n); }, 13},
+        {"DosWrite done", [&] { return DosWrite(h, "xyz", 3, nullptr); }, 13},
+        {"DosWrite done, no bytes", [&] { return DosWrite(h, "", 0, nullptr); }, 13},
+        {"DosSeek", [&] { return DosSeek(h, 2, DOS_SEEK_SET, nullptr); }, 13},
+        {"DosFullPath text", [&] { return DosFullPath(none, buf, sizeof buf); }, 3},
+        {"DosFullPath out", [&] { return DosFullPath("D:\\", nullptr, DOS_PATH_SIZE); }, 13},
+        {"DosHostPath path", [&] { return DosHostPath(none, buf, sizeof buf); }, 3},
+        {"DosHostPath out", [&] { return DosHostPath("D:\\", nullptr, DOS_PATH_SIZE); }, 13},
+        {"DosPathFromHost path", [&] { return DosPathFromHost(none, buf, sizeof buf); }, 3},
+        {"DosPathFromHost out",
+         [&] { return DosPathFromHost(dHost.c_str(), nullptr, DOS_PATH_SIZE); }, 13},
+        {"DosReplaceFile from", [&] { return DosReplaceFile(none, "D:\\FILE.TXT"); }, 3},
+        {"DosReplaceFile to", [&] { return DosReplaceFile("D:\\FILE.TXT", none); }, 3},
+        {"DosSameFile a", [&] { return DosSameFile(none, "D:\\FILE.TXT"); }, 0},
+        {"DosSameFile b", [&] { return DosSameFile("D:\\FILE.TXT", none); }, 0},
+        {"DosIsWithin inner", [&] { return DosIsWithin(none, "D:\\"); }, 0},
+        {"DosIsWithin outer", [&] { return DosIsWithin("D:\\", none); }, 0},
+        {"DosIsHostRoot", [&] { return DosIsHostRoot(none); }, 0},
+        {"DosIsMountPoint", [&] { return DosIsMountPoint(none); }, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(DosSetDrive(26), DOS_ERR_INVALID_DRIVE); // a code none of the cases gives
+        EXPECT_EQ(c.run(), c.code) << c.call;
+        EXPECT_EQ(DosExtendedError(), c.code ? c.code : DOS_ERR_INVALID_DRIVE) << c.call;
+    }
+    DosFindClose(nullptr);
+    // Nothing was created, written, moved or closed.
+    EXPECT_FALSE(fs::exists(Host("d/new.txt")));
+    EXPECT_FALSE(fs::exists(Host("d/x.txt")));
+    EXPECT_EQ(Read("d/file.txt"), "abc");
+    uint32_t at = 1;
+    ASSERT_EQ(DosSeek(h, 0, DOS_SEEK_CUR, &at), 0);
+    EXPECT_EQ(at, 0u);
+    EXPECT_EQ(DosGetAttr("D:\\FILE.TXT", &attrib), 0);
+    EXPECT_FALSE(attrib & DOS_ATTR_READONLY);
+    EXPECT_EQ(CurDir(), "D:\\");
+    EXPECT_EQ(DosClose(h), 0);
 }
 
 } // namespace
