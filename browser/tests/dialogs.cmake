@@ -9,3 +9,9 @@ suite_gtest(tavlix_dialogs_test LABEL program
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_files_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_commands_test.cpp
     LIBS tavlix_core)
+# The four dialogs from the menu and the buttons of the built program under Xvfb, with the
+# helpers of the browser's end-to-end test.
+suite_script_test(tavlix_dialogs_e2e LABEL e2e TIMEOUT 180
+    COMMAND ${CMAKE_SOURCE_DIR}/platform/win/tests/with_xvfb.sh
+            ${CMAKE_CURRENT_LIST_DIR}/dialogs_e2e.sh $<TARGET_FILE:tavlix>
+            $<TARGET_FILE:tavlix_metrics> $<TARGET_FILE:xwd2png>)
