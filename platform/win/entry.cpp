@@ -10,6 +10,7 @@
 #include "entry.h"
 #include "internal.h"
 #include "menu.h"
+#include "session.h"
 #include "windows.h"
 
 #include <csignal>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         code != kGoOn)
         return code;
     signal(SIGXFSZ, SIG_IGN); // a write past the file-size limit fails like one to a full disk
+    win::WatchSessionEnd();   // before any other thread: SIGTERM and SIGHUP close the main window
     if (!win::EnsureStarted()) return 1; // it has said why: no display
     std::string line = CommandLine(argc, argv);
     InstallMenuHooks(); // class menus attach even before the program's first menu call

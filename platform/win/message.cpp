@@ -4,6 +4,7 @@
 // then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops and the
 // default window procedure.
 #include "core.h"
+#include "session.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,6 +83,7 @@ bool PumpOsEvents() {
         HandleEvent(e);
         if (!CoreIfStarted()) return any;
     }
+    if (SessionEndRequested()) CloseForSessionEnd();
     Core& c = C();
     if (c.deactivatePending) {
         c.deactivatePending = false;

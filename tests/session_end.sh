@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The end of the session: SIGTERM and SIGHUP end a Windows-style program as a close of its main
+# window does, within a second and with exit code 0. The real programs under Xvfb, real signals:
+# tavlix moved on the screen saves its new placement; tavlix with its About box open closes the
+# box and then itself; phoneta ends at rest and while it records (SDL's disk audio driver).
+#   session_end.sh BIN_DIR
+set -uo pipefail
+bin=$1
+tmp=$(mktemp -d)
+xvfb=
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$tmp/display") SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=$tmp/out.raw
+head -c 110250 /dev/zero >"$tmp/in.raw"
+export SDL_DISKAUDIOFILEIN=$tmp/in.raw
+
+# start PROGRAM TITLE: a fresh Windows directory with drive C: on a temporary folder; sets pid
+# and wid.
+start() {
+    rm -rf "$tmp/windows" "$tmp/c"
+    mkdir -p "$tmp/windows" "$tmp/c/sub"
+    printf '[Drives]\nC=%s\n' "$tmp/c" >"$tmp/windows/DRIVES.INI"
+    CLASSIC_WINDIR=$tmp/windows "$bin/$1" 2>"$tmp/$1.err" &
+    pid=$!
+    wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name "^$2\$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "$1: no window called $2"
+    sleep 0.3
+}
+
+# signal NAME SIGNAL: sends it and waits at most a second for the program to end with 0.
+signal() {
+    kill -"$2" "$pid"
+    local i
+    for ((i = 0; i < 20; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "$1 still runs a second after SIG$2"
+        kill -KILL "$pid"
+    fi
+    wait "$pid"
+    local status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status after SIG$2"
+}
+
+setting() { sed -n "s/^$1=//p" "$tmp/windows/TAVLIX.INI" 2>/dev/null; }
+
+# tavlix, moved away from where it opened, ends on SIGTERM and has saved where it was.
+start tavlix Tavlix
+xdotool windowmove "$wid" 200 150
+sleep 0.5
+signal tavlix TERM
+[ -n "$(setting cx)" ] && [ -n "$(setting cy)" ] && [ "$(setting Sort)" = 110 ] ||
+    fail "tavlix saved no placement: $(cat "$tmp/windows/TAVLIX.INI" 2>/dev/null)"
+[ -n "$(setting x)" ] && [ "$(setting x)" != 40 ] && [ "$(setting y)" != 40 ] ||
+    fail "tavlix saved the old place: x=$(setting x) y=$(setting y)"
+
+# tavlix with its About box open (Help, About by the mouse) ends on SIGHUP.
+start tavlix Tavlix
+xdotool mousemove --window "$wid" 111 10 click 1
+sleep 0.4
+xdotool mousemove --window "$wid" 126 31 click 1
+about=
+for _ in $(seq 30); do
+    about=$(xdotool search --name '^About Tavlix$' 2>/dev/null | head -n 1) && [ -n "$about" ] && break
+    sleep 0.1
+done
+[ -n "$about" ] || fail "the About box did not open"
+signal "tavlix with its About box" HUP
+[ "$(setting Sort)" = 110 ] || fail "tavlix with its About box saved nothing"
+
+# phoneta at rest, and while it records.
+start phoneta Sonavox
+signal phoneta TERM
+start phoneta Sonavox
+xdotool key --window "$wid" Return # Record
+sleep 0.5
+signal "phoneta recording" HUP
+
+# Nothing on standard error but what SDL's disk driver says of itself.
+for f in "$tmp"/*.err; do
+    other=$(grep -v 'disk i/o\|Writing to\|Reading from' "$f")
+    [ -n "$other" ] && fail "$(basename "$f" .err) wrote to standard error: ${other:0:300}"
+done
+[ $failures -eq 0 ] && echo "session end: ok"
+exit $((failures > 0))
