@@ -7,6 +7,7 @@
 # starts the typing test in a terminal (tmux).
 #   install_test.sh BUILD_DIR
 set -uo pipefail
+. "$(dirname "$0")/x11.sh"
 build=$1
 tmp=$(mktemp -d)
 prefix=$tmp/prefix
@@ -58,11 +59,7 @@ done
 [ "$(key "$apps/typetest.desktop" Terminal)" = true ] || fail "typetest: Terminal"
 
 # The graphical entries started as a launcher would, on a display of our own.
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { fail "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb "$tmp" 800x600 || { fail "Xvfb did not start"; exit 1; }
 mkdir -p "$tmp/windows" "$tmp/away"
 for program in tavlix phoneta; do
     entry=$apps/$program.desktop
@@ -72,12 +69,7 @@ for program in tavlix phoneta; do
         CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy $(key "$entry" Exec) \
         >"$tmp/$program.out" 2>"$tmp/$program.err") &
     pids+=($!)
-    wid=
-    for _ in $(seq 100); do
-        wid=$(xdotool search --classname "^$class\$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    if [ -z "$wid" ]; then
+    if ! wid=$(wait_window --classname "^$class\$"); then
         fail "$program: no window of class $class"
     else
         xprop -id "$wid" WM_CLASS | grep -q "= \"$class\", \"$class\"" ||

@@ -5,6 +5,7 @@
 # writes nothing at all (the screen would be garbled otherwise).
 #   quiet_stderr.sh BIN_DIR
 set -uo pipefail
+. "$(dirname "$0")/x11.sh"
 bin=$1
 tmp=$(mktemp -d)
 xvfb=
@@ -21,19 +22,10 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 export SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device CLASSIC_WINDIR=$tmp/windows
 
-Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display")
+start_xvfb "$tmp" 640x480 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 SDL_VIDEODRIVER=x11 "$bin/phoneta" 2>"$tmp/phoneta.err" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Sonavox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
+if ! wid=$(wait_window --name '^Sonavox$'); then
     fail "no phoneta window"
 else
     sleep 0.3

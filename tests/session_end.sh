@@ -5,6 +5,7 @@
 # box and then itself; phoneta ends at rest and while it records (SDL's disk audio driver).
 #   session_end.sh BIN_DIR
 set -uo pipefail
+. "$(dirname "$0")/x11.sh"
 bin=$1
 tmp=$(mktemp -d)
 xvfb=
@@ -18,11 +19,8 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display") SDL_VIDEODRIVER=x11
+start_xvfb "$tmp" 800x600 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=$tmp/out.raw
 head -c 110250 /dev/zero >"$tmp/in.raw"
 export SDL_DISKAUDIOFILEIN=$tmp/in.raw
@@ -35,12 +33,7 @@ start() {
     printf '[Drives]\nC=%s\n' "$tmp/c" >"$tmp/windows/DRIVES.INI"
     CLASSIC_WINDIR=$tmp/windows "$bin/$1" 2>"$tmp/$1.err" &
     pid=$!
-    wid=
-    for _ in $(seq 100); do
-        wid=$(xdotool search --name "^$2\$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "$1: no window called $2"
+    wid=$(wait_window --name "^$2\$") || fail "$1: no window called $2"
     sleep 0.3
 }
 
@@ -79,12 +72,7 @@ start tavlix Tavlix
 xdotool mousemove --window "$wid" 111 10 click 1
 sleep 0.4
 xdotool mousemove --window "$wid" 126 31 click 1
-about=
-for _ in $(seq 30); do
-    about=$(xdotool search --name '^About Tavlix$' 2>/dev/null | head -n 1) && [ -n "$about" ] && break
-    sleep 0.1
-done
-[ -n "$about" ] || fail "the About box did not open"
+wait_window --name '^About Tavlix$' >/dev/null || fail "the About box did not open"
 signal "tavlix with its About box" HUP
 [ "$(setting Sort)" = 110 ] || fail "tavlix with its About box saved nothing"
 
