@@ -33,7 +33,7 @@ start() {
     printf '[Drives]\nC=%s\n' "$tmp/c" >"$tmp/windows/DRIVES.INI"
     CLASSIC_WINDIR=$tmp/windows "$bin/$1" 2>"$tmp/$1.err" &
     pid=$!
-    wid=$(wait_window --name "^$2\$") || fail "$1: no window called $2"
+    wid=$(wait_window --name "^$2\$") || fail "$1: no window called $2: $(head -c 300 "$tmp/$1.err")"
     sleep 0.3
 }
 
