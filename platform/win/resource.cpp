@@ -201,6 +201,12 @@ const IconTemplate* FindIconTemplate(HICON icon) {
     return it == icons.end() ? nullptr : it->second;
 }
 
+const IconTemplate* StandardIconTemplate(LPCSTR name) {
+    unsigned id =
+        IS_INTRESOURCE(name) ? static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)) : 0;
+    return id >= 32512 && id <= 32516 ? StockIconTemplate(static_cast<int>(id - 32512)) : nullptr;
+}
+
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = 0;

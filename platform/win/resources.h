@@ -89,6 +89,8 @@ void RegisterIcon(LPCSTR name, const IconTemplate* icon);
 // Lookups for the layer's own files; nullptr when there is no such resource.
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 const IconTemplate* FindIconTemplate(HICON icon);
+// The layer's own icon that LoadIcon(0, name) gives (IDI_APPLICATION...), without a handle.
+const IconTemplate* StandardIconTemplate(LPCSTR name);
 // The pixel art as 0xAARRGGBB pixels, row by row: palette colours opaque, the rest clear.
 std::vector<uint32_t> IconPixels(const IconTemplate& icon);
 struct MenuTemplateRef {

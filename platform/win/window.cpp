@@ -9,6 +9,8 @@
 // their own border inside their rectangle. WS_VSCROLL/WS_HSCROLL take the standard scroll bar
 // areas off the client area (the scroll bar code paints and tracks them).
 #include "core.h"
+#include "dialog.h"
+#include "resources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +59,18 @@ ATOM FreeAtom() {
         if (!taken) return atom;
     }
     return 0;
+}
+
+// The icon the window manager shows for a window with a caption: its class icon; for a window
+// whose class has none, its owner's; for an ownerless one, the standard application icon.
+void ShowIcon(Wnd* w) {
+    HICON icon = 0;
+    for (Wnd* o = w; o && !icon; o = GetWnd(o->parent))
+        icon = o->cls ? o->cls->icon : 0;
+    const IconTemplate* art = icon ? FindIconTemplate(icon) : StandardIconTemplate(IDI_APPLICATION);
+    if (!art || art->width <= 0 || art->height <= 0) return;
+    std::vector<uint32_t> pixels = IconPixels(*art);
+    backend::SetOsWindowIcon(w->top->os, pixels.data(), art->width, art->height);
 }
 
 bool IsDecorated(const Wnd* w) {
@@ -465,7 +479,10 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         o.width = std::max(1, width - 2 * f);
         o.height = std::max(1, height - 2 * f - cap);
         o.title = windowName ? windowName : "";
+        o.dialog = o.decorated && SameName(cls->name, DIALOG_CLASS); // dialogs, message boxes
+        if (parentWnd && parentWnd->top && o.decorated) o.owner = parentWnd->top->os;
         t.os = backend::CreateOsWindow(o);
+        if (o.decorated) ShowIcon(w);
         ResizeTopLevelSurface(w, o.width, o.height);
         c.tops.push_back(hwnd);
         if (!t.os) { // no display: a top-level window without an OS window is not created

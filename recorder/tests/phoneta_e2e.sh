@@ -42,6 +42,7 @@ for _ in $(seq 100); do
 done
 [ -n "$wid" ] || fail "no window called Sonavox"
 sleep 0.5
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no icon"
 
 # Record has the focus and is the default button: Enter starts recording; the focus moves to
 # End, which the space bar presses. Then Play has the focus; it gets a mouse click.

@@ -58,7 +58,9 @@ struct WindowOptions {
     int x = 0, y = 0, width = 1, height = 1;
     bool decorated = true; // the window manager's frame and title bar
     bool resizable = true;
-    bool popup = false; // menus and drop-down lists: no frame, no task bar entry
+    bool popup = false;  // menus and drop-down lists: no frame, no task bar entry
+    bool dialog = false; // a dialog or message box: the window manager's dialog kind of window
+    OsWindow owner = 0;  // kept above its owner's OS window (transient for it), no entry of its own
     const char* title = "";
 };
 OsWindow CreateOsWindow(const WindowOptions& options);
@@ -72,6 +74,8 @@ void GetOsWindowPosition(OsWindow window, int* x, int* y);
 void MaximizeOsWindow(OsWindow window);
 void MinimizeOsWindow(OsWindow window);
 void RestoreOsWindow(OsWindow window);
+// The icon the window manager shows for the window: 0xAARRGGBB pixels, width * height.
+void SetOsWindowIcon(OsWindow window, const uint32_t* pixels, int width, int height);
 // Copies 0x00RRGGBB pixels (pitch in pixels) to the window and shows them.
 void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch);
 void ScreenSize(int* width, int* height);

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <array>
@@ -120,6 +121,20 @@ std::atomic<int> g_wake_fd{-1};
 std::atomic<uint32_t> g_wake_event{0};
 
 void LearnXConnection(SDL_Window* w);
+
+// Tells an X window manager that the (not yet mapped) window is a dialog; SDL itself only knows
+// normal, utility, tooltip and popup-menu windows. Other displays have no such property.
+void MarkAsDialog(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    XFlush(display);
+}
 
 SDL_Window* Find(OsWindow window) {
     return window ? SDL_GetWindowFromID(window) : nullptr;
@@ -252,6 +267,9 @@ OsWindow CreateOsWindow(const WindowOptions& options) {
                          std::max(1, options.width), std::max(1, options.height), flags);
     if (!w) return 0;
     LearnXConnection(w);
+    if (SDL_Window* owner = Find(options.owner); owner && !options.popup)
+        SDL_SetWindowModalFor(w, owner); // transient for the owner (WM_TRANSIENT_FOR under X)
+    if (options.dialog) MarkAsDialog(w);
     return SDL_GetWindowID(w);
 }
 
@@ -307,6 +325,16 @@ void MinimizeOsWindow(OsWindow window) {
 
 void RestoreOsWindow(OsWindow window) {
     if (SDL_Window* w = Find(window)) SDL_RestoreWindow(w);
+}
+
+void SetOsWindowIcon(OsWindow window, const uint32_t* pixels, int width, int height) {
+    SDL_Window* w = Find(window);
+    if (!w || !pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(w, icon); // SDL keeps a copy
+    SDL_FreeSurface(icon);
 }
 
 void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch) {

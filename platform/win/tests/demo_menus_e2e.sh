@@ -2,8 +2,9 @@
 # windemo --menus on a real X server (Xvfb, no window manager), driven by xdotool: the menu bar
 # opened by a click and by Alt with mnemonics, a grayed item refused, the dialog from its template
 # filled by keys (Tab order, a check box, a radio group, Enter), a message box answered by its
-# mnemonic, and the program ended from its menu. With SHOTS=DIR, screenshots of the open menu,
-# the dialog and the message box are written there.
+# mnemonic, and the program ended from its menu. The dialog and the message box are dialogs
+# transient for the main window to the window manager, and the main window has its icon. With
+# SHOTS=DIR, screenshots of the open menu, the dialog and the message box are written there.
 # Usage: demo_menus_e2e.sh WINDEMO
 set -euo pipefail
 demo=$1
@@ -29,12 +30,24 @@ out=$2
 shots=${3:-}
 shot() { if [ -n "$shots" ]; then import -window root -crop "$2" +repage "$shots/$1.png"; fi; }
 wait_for() { for _ in $(seq 100); do grep -q "$1" "$out" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+# dialog_of TITLE: the window called TITLE is a dialog to the window manager, kept above the
+# main window (transient for it).
+dialog_of() {
+    local id props
+    id=$(xdotool search --name "^$1\$" | head -n 1)
+    props=$(xprop -id "$id" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR)
+    grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' <<<"$props" &&
+        grep -q "window id # $(printf '0x%x' "$wid")\$" <<<"$props" ||
+        { echo "$1 is no dialog of the main window: $props" >&2; return 1; }
+}
 SDL_VIDEODRIVER=x11 "$demo" --menus >"$out" 2>"$out.err" &
 pid=$!
 wait_for '^ready$'
 wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
 xdotool windowmove --sync "$wid" 20 20
 sleep 0.4
+# The main window shows its class's icon (the standard application icon: it names none).
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || { echo "no window icon" >&2; exit 1; }
 # A click on "File" in the menu bar opens its popup; Esc closes it again.
 xdotool mousemove --window "$wid" 16 8 click 1
 sleep 0.4
@@ -52,6 +65,7 @@ sleep 0.2
 xdotool key F2
 sleep 0.5
 xdotool type --delay 40 'abc'
+dialog_of 'Demo dialog'
 shot dialog "480x400+0+0"
 xdotool key Tab space Tab Down
 sleep 0.2
@@ -63,6 +77,7 @@ sleep 0.2
 xdotool key f m
 sleep 0.5
 shot messagebox "640x400+0+0"
+dialog_of Demo
 xdotool key y
 wait_for '^answer '
 # Alt+F, X: Exit.
