@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#if __has_include("platform/dos/dos.h")
 #include "platform/dos/dos.h"
 
 int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec);
@@ -176,5 +175,3 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listBoxId) {
     CopyOut(buffer, out);
     return isDir;
 }
-
-#endif

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#if __has_include("platform/dos/dos.h")
 #include "platform/dos/dos.h"
 
 namespace {
@@ -91,5 +90,3 @@ UINT GetDriveType(int drive) {
     int type = DosDriveType(drive + 1);
     return type == 0 ? 0 : type == 1 ? 0 : DRIVE_FIXED;
 }
-
-#endif

@@ -104,13 +104,3 @@ void RegisterStaticClass() {
     wc.lpszClassName = "static";
     RegisterClass(&wc);
 }
-
-#if !__has_include("../resource.cpp")
-// Stand in until the resources exist (resource.cpp defines the real ones): no icons.
-__attribute__((weak)) HICON LoadIcon(HINSTANCE, LPCSTR) {
-    return 0;
-}
-__attribute__((weak)) BOOL DrawIcon(HDC, int, int, HICON) {
-    return FALSE;
-}
-#endif

@@ -14,20 +14,17 @@ suite_gtest(win_font_test LABEL unit
 # The demo on a real X server, driven by xdotool.
 find_program(XVFB_RUN xvfb-run)
 find_program(XDOTOOL xdotool)
-if(XVFB_RUN AND XDOTOOL AND TARGET windemo)
+if(XVFB_RUN AND XDOTOOL)
     suite_script_test(windemo_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
 endif()
 
-# Without a display: one line and exit code 1, for the demo and a program on the entry.
-if(TARGET windemo AND TARGET phoneta)
-    suite_script_test(no_display_e2e LABEL e2e
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/no_display_e2e.sh $<TARGET_FILE:windemo>
-                $<TARGET_FILE:phoneta>)
-endif()
+# Without a display: one line and exit code 1, for the demo and a program on the entry (the
+# recorder's target is defined later; the expression is read once every target is known).
+suite_script_test(no_display_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/no_display_e2e.sh $<TARGET_FILE:windemo>
+            $<TARGET_FILE:phoneta>)
 
 # An idle program on a real X server sleeps, and X input still wakes it.
-if(TARGET windemo)
-    suite_script_test(idle_e2e LABEL e2e
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh $<TARGET_FILE:windemo>)
-endif()
+suite_script_test(idle_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh $<TARGET_FILE:windemo>)

@@ -6,18 +6,14 @@ suite_gtest(win_kernel_tests LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/exec_test.cpp
     LIBS win)
 
-# Menus, dialogs and directory lists stand on the predefined controls.
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/listbox.cpp)
-    suite_gtest(win_dialog_tests LABEL unit
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
-                ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
-        LIBS win)
-    if(TARGET dos)
-        suite_gtest(win_dirlist_tests LABEL unit
-            SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
-            LIBS win dos)
-    endif()
-endif()
+# Menus, dialogs and directory lists, on the predefined controls and the DOS layer.
+suite_gtest(win_dialog_tests LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
+    LIBS win)
+suite_gtest(win_dirlist_tests LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
+    LIBS win dos)
 
 suite_fuzz(win_profile_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_fuzz.cpp
@@ -26,17 +22,15 @@ suite_fuzz(win_profile_fuzz
 # The demo's menus, dialog and message box on a real X server, driven by xdotool.
 find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
-if(XVFB AND XDOTOOL AND TARGET windemo AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/controls/button.cpp)
+if(XVFB AND XDOTOOL)
     suite_script_test(windemo_menus_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_menus_e2e.sh $<TARGET_FILE:windemo>)
 endif()
 
 # The program entry of the Windows-style programs.
-if(TARGET win_entry)
-    add_executable(win_entry_probe ${CMAKE_CURRENT_LIST_DIR}/entry_probe.cpp)
-    set_target_properties(win_entry_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                          ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(win_entry_probe PRIVATE win_entry)
-    suite_script_test(win_entry_e2e LABEL e2e
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/entry_e2e.sh $<TARGET_FILE:win_entry_probe>)
-endif()
+add_executable(win_entry_probe ${CMAKE_CURRENT_LIST_DIR}/entry_probe.cpp)
+set_target_properties(win_entry_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(win_entry_probe PRIVATE win_entry)
+suite_script_test(win_entry_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/entry_e2e.sh $<TARGET_FILE:win_entry_probe>)
