@@ -1,7 +1,7 @@
 // Dialogs from templates and message boxes with real input: the tab order, arrows within a radio
 // group, mnemonics, Enter and Esc, the close button, modality, focus given back, and the layout
 // in dialog units.
-#include "part2_util.h"
+#include "layer_fixture.h"
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace part2;
+using namespace layer_fixture;
 
 const DialogItemTemplate TestItems[] = {
     {"static", "&Name:", 100, 5, 5, 30, 10, SS_LEFT},

@@ -1,7 +1,7 @@
 // Directory lists and file handles over a temporary folder mapped as drive D: LB_DIR with the
 // flags the programs use, DlgDirList making the listed directory current and rewriting its text,
 // DlgDirSelect's forms, OpenFile's modes and codes, and a short write reported as such.
-#include "part2_util.h"
+#include "layer_fixture.h"
 #include "platform/dos/dos.h"
 
 #include <csignal>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace part2;
+using namespace layer_fixture;
 
 class DirListTest : public LayerTest {
 protected:

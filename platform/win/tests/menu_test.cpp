@@ -1,7 +1,7 @@
 // Menus and accelerators with real input: a class menu on a top-level window, items chosen by
 // mouse and by Alt with mnemonics, grayed items refused (also through their accelerator), and
 // accelerators that take their key before the focused edit box sees it.
-#include "part2_util.h"
+#include "layer_fixture.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace part2;
+using namespace layer_fixture;
 
 const MenuItemTemplate TestMenu[] = {
     {MF_POPUP, 0, "&File"},

@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-namespace part2 {
+namespace layer_fixture {
 
 // A top-level window's OS window and the surface point of a window's centre.
 inline backend::OsWindow OsOf(HWND hwnd) {
@@ -83,4 +83,4 @@ protected:
     void TearDown() override { wintest::Stop(); }
 };
 
-} // namespace part2
+} // namespace layer_fixture

@@ -1,5 +1,6 @@
-# Tests of the second half of the layer: profiles, memory, program start, resources, menus,
-# accelerators, dialogs, message boxes, directory lists and files.
+# Tests of the layer's services over the core and the controls: profiles, memory, program
+# start and the program entry, resources, menus, accelerators, dialogs, message boxes,
+# directory lists and files.
 suite_gtest(win_kernel_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp
