@@ -11,10 +11,6 @@ suite_gtest(win_controls LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
     LIBS win)
 
-# The screenshots in docs/: build/bin/wincontrols_gallery docs
-add_executable(wincontrols_gallery ${CMAKE_CURRENT_LIST_DIR}/controls_gallery.cpp)
-target_link_libraries(wincontrols_gallery PRIVATE win)
-
 # The edit box once more on a real X server, where cut, copy and paste go through the X
 # selection (the dummy driver keeps SDL's clipboard inside the process).
 suite_script_test(win_controls_edit_x11 LABEL e2e
