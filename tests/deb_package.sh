@@ -3,12 +3,22 @@
 # its control fields (dpkg-deb -f) and its contents (dpkg-deb -c): the programs under /usr/bin,
 # desktop entries naming them there, icons, manual pages and documents, nothing under /usr/local
 # or from the build folder; Depends from the binaries' libraries plus the font package. The
-# unpacked programs answer --version.
+# unpacked programs answer --version, and the graphical ones, started by their entries' Exec
+# lines (under the unpacked tree) on a display of their own, open windows of the class their
+# StartupWMClass names.
 #   deb_package.sh BUILD_DIR
 set -uo pipefail
+. "$(dirname "$0")/x11.sh"
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xvfb=
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -60,6 +70,19 @@ done
 for program in tavlix phoneta typetest counters sinecalc; do
     "$tmp/root/usr/bin/$program" --version | grep -q "^$program [0-9]" || fail "$program --version"
     grep -qF "$build" "$tmp/root/usr/bin/$program" && fail "$program holds the build folder's path"
+done
+start_xvfb "$tmp" 800x600 || fail "Xvfb did not start"
+mkdir -p "$tmp/windows"
+for program in tavlix phoneta; do
+    entry=$tmp/root/usr/share/applications/$program.desktop
+    class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    command=$tmp/root$(sed -n 's/^Exec=//p' "$entry")
+    CLASSIC_WINDIR=$tmp/windows SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy $command &
+    pid=$!
+    wait_window --classname "^$class\$" >/dev/null || fail "$program from the package: no window of class $class"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=
 done
 zcat "$tmp/root/usr/share/man/man1/tavlix.1.gz" | grep -q '^\.TH TAVLIX 1' || fail "tavlix.1.gz"
 
