@@ -8,40 +8,31 @@ include(GNUInstallDirs)
 find_package(PNG REQUIRED)
 
 set(SUITE_PROGRAMS tavlix phoneta typetest counters sinecalc)
+set(SUITE_WINDOWS_PROGRAMS tavlix phoneta)           # with an icon resource of their own
+set(SUITE_DESKTOP_PROGRAMS tavlix phoneta typetest) # with a desktop entry in desktop/
 set(SUITE_ICON_SIZES 16 24 32 48 64 128 256)
 set(SUITE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/classic-programs)
 
-set(SUITE_INSTALLED_PROGRAMS)
-foreach(program ${SUITE_PROGRAMS})
-    if(TARGET ${program})
-        list(APPEND SUITE_INSTALLED_PROGRAMS ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-endforeach()
+install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages, compressed at build time as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages)
-foreach(program ${SUITE_INSTALLED_PROGRAMS})
+foreach(program ${SUITE_PROGRAMS})
     set(page ${CMAKE_SOURCE_DIR}/man/${program}.1)
-    if(EXISTS ${page})
-        set(packed ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
-        add_custom_command(OUTPUT ${packed}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-            COMMAND ${GZIP_PROGRAM} -9n -c ${page} > ${packed}
-            DEPENDS ${page} VERBATIM)
-        list(APPEND man_pages ${packed})
-    endif()
+    set(packed ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${packed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${GZIP_PROGRAM} -9n -c ${page} > ${packed}
+        DEPENDS ${page} VERBATIM)
+    list(APPEND man_pages ${packed})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Icons: each Windows-style program's own icon resource, drawn by the icon tool linked with the
-# program's library (the program's target NAME_core, the convention of recorder/ and browser/).
-foreach(program ${SUITE_INSTALLED_PROGRAMS})
-    if(NOT TARGET ${program}_core)
-        continue()
-    endif()
+# program's library (NAME_core, as recorder/ and browser/ call it).
+foreach(program ${SUITE_WINDOWS_PROGRAMS})
     add_executable(${program}_icons ${CMAKE_SOURCE_DIR}/tools/icons/program_icons.cpp)
     set_target_properties(${program}_icons PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
@@ -61,10 +52,8 @@ endforeach()
 
 # Desktop entries: Exec names the program where this install puts it.
 set(desktop_entries)
-foreach(program ${SUITE_INSTALLED_PROGRAMS})
-    if(EXISTS ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop.in)
-        list(APPEND desktop_entries ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop.in)
-    endif()
+foreach(program ${SUITE_DESKTOP_PROGRAMS})
+    list(APPEND desktop_entries ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop.in)
 endforeach()
 install(CODE "set(SUITE_DESKTOP_ENTRIES \"${desktop_entries}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntries.cmake\")")
@@ -75,11 +64,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${SUITE_DOC_DIR}/docs)
 include(${CMAKE_SOURCE_DIR}/cmake/Package.cmake)
 
 # The icons made for phoneta, read back and compared with its icon resource.
-if(TARGET phoneta_core AND TARGET GTest::gtest)
-    suite_gtest(program_icons_test LABEL program
-        SOURCES ${CMAKE_SOURCE_DIR}/tools/icons/tests/program_icons_test.cpp
-        LIBS phoneta_core win PNG::PNG)
-    target_compile_definitions(program_icons_test PRIVATE
-        SUITE_ICON_DIR="${CMAKE_BINARY_DIR}/icons/phoneta")
-    add_dependencies(program_icons_test phoneta_icon_files)
-endif()
+suite_gtest(program_icons_test LABEL program
+    SOURCES ${CMAKE_SOURCE_DIR}/tools/icons/tests/program_icons_test.cpp
+    LIBS phoneta_core win PNG::PNG)
+target_compile_definitions(program_icons_test PRIVATE
+    SUITE_ICON_DIR="${CMAKE_BINARY_DIR}/icons/phoneta")
+add_dependencies(program_icons_test phoneta_icon_files)

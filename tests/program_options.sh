@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# --help, --version and a wrong option, for each built program: usage and version on standard
+# --help, --version and a wrong option, for each program: usage and version on standard
 # output with exit code 0 and nothing on standard error; a wrong option or a stray word (for the
 # programs that take none) one line on standard error, nothing on standard output, exit code 2.
 # A Windows-style program answers before it opens a window.

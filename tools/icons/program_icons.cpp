@@ -5,19 +5,16 @@
 //
 //   program_icons OUTDIR SIZE...      writes OUTDIR/SIZExSIZE/apps/NAME.png for each size
 //
-// The program is the one linked in (DescribeWindowsProgram, entry.h). One that registers no
-// such icon yet gets a plain window picture and a warning on standard error, so the build goes
-// on; the warning says that the picture is not the program's own.
+// The program is the one linked in (DescribeWindowsProgram, entry.h); one that registers no such
+// icon fails the build with one line naming the icon.
 #include "platform/win/entry.h"
 #include "platform/win/resources.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,18 +26,6 @@ struct Image {
     std::vector<uint32_t> pixels; // 0xAARRGGBB, row by row
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
-
-// A 32 x 32 window: frame, caption bar and client area; only for a program without its icon.
-Image Placeholder() {
-    Image image{32, 32, std::vector<uint32_t>(32 * 32, 0)};
-    for (int y = 3; y < 29; ++y)
-        for (int x = 2; x < 30; ++x) {
-            bool frame = y == 3 || y == 28 || x == 2 || x == 29;
-            uint32_t color = frame ? 0xFF000000u : y < 9 ? 0xFF000080u : 0xFFFFFFFFu;
-            image.pixels[static_cast<size_t>(y * 32 + x)] = color;
-        }
-    return image;
-}
 
 // The icon at `size` pixels square, by the rule at the top of this file.
 Image Scaled(const Image& icon, int size) {
@@ -97,17 +82,12 @@ int main(int argc, char** argv) {
     const WindowsProgram& program = DescribeWindowsProgram();
     program.registerResources(1);
     const IconTemplate* resource = FindIconTemplate(LoadIcon(1, program.icon));
-    Image icon;
-    if (resource) {
-        icon = {resource->width, resource->height, IconPixels(*resource)};
-    } else {
-        std::fprintf(
-            stderr,
-            "program_icons: warning: %s registers no icon \"%s\" yet; its desktop icon is a "
-            "placeholder\n",
-            program.usage.name, program.icon);
-        icon = Placeholder();
+    if (!resource || resource->width <= 0 || resource->height <= 0) {
+        std::fprintf(stderr, "program_icons: %s registers no icon \"%s\"\n", program.usage.name,
+                     program.icon);
+        return 1;
     }
+    Image icon{resource->width, resource->height, IconPixels(*resource)};
     for (int i = 2; i < argc; ++i) {
         int size = std::atoi(argv[i]);
         if (size <= 0 || size > 1024) {
