@@ -12,6 +12,7 @@ include(GoogleTest)
 set(SUITE_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
     "SDL_AUDIODRIVER=dummy"
+    "CLASSIC_SCALE=1"
     "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 

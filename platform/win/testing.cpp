@@ -17,8 +17,8 @@ backend::OsWindow Locate(HWND hwnd, int x, int y, int* ox, int* oy) {
     win::Wnd* top = win::TopLevelOf(w);
     if (!w || !top) return 0;
     POINT o = win::ClientOriginOnScreen(w);
-    *ox = o.x + x - (top->rect.left + top->top->surfaceOffset.x);
-    *oy = o.y + y - (top->rect.top + top->top->surfaceOffset.y);
+    *ox = (o.x + x - (top->rect.left + top->top->surfaceOffset.x)) * backend::Scale();
+    *oy = (o.y + y - (top->rect.top + top->top->surfaceOffset.y)) * backend::Scale();
     return top->top->os;
 }
 
@@ -182,6 +182,24 @@ COLORREF Pixel(HWND hwnd, int x, int y) {
 
 bool Screenshot(HWND hwnd, const char* pngPath) {
     return win::WriteScreenshot(win::GetTopLevelWindow(hwnd), pngPath);
+}
+
+int Scale() {
+    return backend::Scale();
+}
+
+bool DevicePixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+    win::Wnd* top = win::TopLevelOf(win::GetWnd(hwnd));
+    return top && backend::DevicePixels(top->top->os, pixels, width, height);
+}
+
+void ClickDevicePixel(HWND hwnd, int x, int y) {
+    int ox, oy;
+    if (backend::OsWindow os = Locate(hwnd, 0, 0, &ox, &oy)) {
+        backend::PushMouseMotion(os, ox + x, oy + y, false);
+        backend::PushMouseButton(os, ox + x, oy + y, 1, true);
+        backend::PushMouseButton(os, ox + x, oy + y, 1, false);
+    }
 }
 
 } // namespace wintest

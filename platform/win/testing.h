@@ -25,7 +25,9 @@
 
 #include "windows.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace wintest {
 
@@ -69,5 +71,13 @@ std::string MessageBoxText(HWND hwnd);
 
 COLORREF Pixel(HWND hwnd, int x, int y); // at a client point; CLR_INVALID outside the surface
 bool Screenshot(HWND hwnd, const char* pngPath); // of the top-level window of hwnd
+
+// The OS window's own pixels. On a scaled screen (CLASSIC_SCALE) every point above is
+// Scale() x Scale() device pixels of the OS window; these speak in device pixels.
+int Scale();
+// What the OS window of hwnd's top-level shows (0x00RRGGBB, row by row); false without one.
+bool DevicePixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+// A click at a device pixel, counted from the device pixel where hwnd's client area begins.
+void ClickDevicePixel(HWND hwnd, int x, int y);
 
 } // namespace wintest

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -53,7 +54,13 @@ bool Start(std::string* why);
 void Stop();
 bool IsHeadless(); // the dummy video driver: no window manager does anything for us
 
-// OS windows. Positions and sizes are those of the content area, in screen pixels.
+// Every position and size below is in the layer's classic pixels. On a screen of high density
+// an OS window shows each of them as a square of Scale() x Scale() device pixels (scale.h),
+// and what the OS reports in device pixels is divided back; only the test input of
+// Push...() and DevicePixels() speak in device pixels, as the devices do.
+int Scale(); // 1 before Start()
+
+// OS windows. Positions and sizes are those of the content area, in classic screen pixels.
 struct WindowOptions {
     int x = 0, y = 0, width = 1, height = 1;
     bool decorated = true; // the window manager's frame and title bar
@@ -88,13 +95,16 @@ void Wake(); // thread-safe: makes a blocked WaitEvent return with a Wake event
 void CaptureMouse(bool capture);
 uint32_t Ticks(); // milliseconds since start, the clock of Event::time_ms
 
-// Test input: puts real events into the OS event queue, as the devices would.
+// Test input: puts real events into the OS event queue, as the devices would; x and y are
+// device pixels of the window's content area.
 void PushMouseMotion(OsWindow window, int x, int y, bool left_down);
 void PushMouseButton(OsWindow window, int x, int y, int button, bool down);
 void PushMouseWheel(OsWindow window, int notches);
 void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt);
 void PushText(OsWindow window, const char* utf8);
 void PushWindowEvent(OsWindow window, Event::Type type); // Close, FocusGained, FocusLost...
+// Test output: what the OS window shows, in device pixels (0x00RRGGBB, row by row).
+bool DevicePixels(OsWindow window, std::vector<uint32_t>* pixels, int* width, int* height);
 
 // The system font: one face at one size. Glyphs are coverage masks (0..255), one byte a pixel,
 // as tall as the font's height; text is in the layer's 8-bit character set (Latin-1).

@@ -1,6 +1,7 @@
 // The backend over SDL2 and SDL2_ttf: OS windows, the event translation into backend::Event,
 // the system font's glyph cache, clipboard, cursors and the beep. The only SDL code of the layer.
 #include "backend/backend.h"
+#include "backend/scale.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -113,6 +115,8 @@ struct State {
     std::array<SDL_Cursor*, 6> cursors{};
     SDL_AudioDeviceID beep_device = 0;
     bool audio_started = false;
+    int scale = 1;                // device pixels per classic pixel, each way (scale.h)
+    std::vector<uint32_t> scaled; // a surface multiplied by scale, on its way to the window
 };
 
 State* g_state = nullptr;
@@ -134,6 +138,17 @@ void MarkAsDialog(SDL_Window* w) {
     XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&dialog), 1);
     XFlush(display);
+}
+
+// Classic pixels to the OS window's device pixels and back (rounding towards minus infinity, so
+// that every device pixel of a square answers the classic pixel it shows).
+int ToDevice(int classic) {
+    return g_state ? classic * g_state->scale : classic;
+}
+
+int ToClassic(int device) {
+    int f = g_state ? g_state->scale : 1;
+    return device >= 0 ? device / f : -((-device + f - 1) / f);
 }
 
 SDL_Window* Find(OsWindow window) {
@@ -225,6 +240,9 @@ bool Start(std::string* why) {
     g_state = new State;
     g_state->started = true;
     g_state->headless = IsHeadlessDriver(driver);
+    std::string warning;
+    g_state->scale = ChooseScale(ReadScaleSources(), &warning);
+    if (!warning.empty()) std::fprintf(stderr, "windows layer: %s\n", warning.c_str());
     g_state->wake_event = SDL_RegisterEvents(1);
     g_state->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     g_state->sdl_waits = !g_state->headless && std::strcmp(driver, "x11") != 0;
@@ -257,14 +275,18 @@ bool IsHeadless() {
     return g_state && g_state->headless;
 }
 
+int Scale() {
+    return g_state ? g_state->scale : 1;
+}
+
 OsWindow CreateOsWindow(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!options.decorated) flags |= SDL_WINDOW_BORDERLESS;
     if (options.resizable && options.decorated) flags |= SDL_WINDOW_RESIZABLE;
     if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
-    SDL_Window* w =
-        SDL_CreateWindow(Utf8(options.title).c_str(), options.x, options.y,
-                         std::max(1, options.width), std::max(1, options.height), flags);
+    SDL_Window* w = SDL_CreateWindow(Utf8(options.title).c_str(), ToDevice(options.x),
+                                     ToDevice(options.y), ToDevice(std::max(1, options.width)),
+                                     ToDevice(std::max(1, options.height)), flags);
     if (!w) return 0;
     LearnXConnection(w);
     if (SDL_Window* owner = Find(options.owner); owner && !options.popup)
@@ -303,16 +325,21 @@ void SetOsWindowTitle(OsWindow window, const char* title) {
 }
 
 void MoveOsWindow(OsWindow window, int x, int y) {
-    if (SDL_Window* w = Find(window)) SDL_SetWindowPosition(w, x, y);
+    if (SDL_Window* w = Find(window)) SDL_SetWindowPosition(w, ToDevice(x), ToDevice(y));
 }
 
 void ResizeOsWindow(OsWindow window, int width, int height) {
-    if (SDL_Window* w = Find(window)) SDL_SetWindowSize(w, std::max(1, width), std::max(1, height));
+    if (SDL_Window* w = Find(window))
+        SDL_SetWindowSize(w, ToDevice(std::max(1, width)), ToDevice(std::max(1, height)));
 }
 
 void GetOsWindowPosition(OsWindow window, int* x, int* y) {
     *x = *y = 0;
-    if (SDL_Window* w = Find(window)) SDL_GetWindowPosition(w, x, y);
+    if (SDL_Window* w = Find(window)) {
+        SDL_GetWindowPosition(w, x, y);
+        *x = ToClassic(*x);
+        *y = ToClassic(*y);
+    }
 }
 
 void MaximizeOsWindow(OsWindow window) {
@@ -337,11 +364,46 @@ void SetOsWindowIcon(OsWindow window, const uint32_t* pixels, int width, int hei
     SDL_FreeSurface(icon);
 }
 
+namespace {
+
+// The surface multiplied by the scale into g_state->scaled, as large as the window's own
+// (width x height device pixels): each classic pixel a square, nearest neighbour; where the
+// window is larger than a whole multiple, the last column and row carry on.
+void ScaleInto(const uint32_t* pixels, int width, int height, int pitch, int out_width,
+               int out_height) {
+    const int f = g_state->scale;
+    std::vector<uint32_t>& out = g_state->scaled;
+    out.resize(static_cast<size_t>(out_width) * out_height);
+    for (int y = 0; y < out_height; ++y) {
+        uint32_t* row = out.data() + static_cast<size_t>(y) * out_width;
+        int source_y = std::min(y / f, height - 1);
+        if (y > 0 && source_y == std::min((y - 1) / f, height - 1)) { // as the line above
+            std::memcpy(row, row - out_width, sizeof(uint32_t) * out_width);
+            continue;
+        }
+        const uint32_t* in = pixels + static_cast<size_t>(source_y) * pitch;
+        int x = 0;
+        for (int source_x = 0; source_x < width && x < out_width; ++source_x)
+            for (int k = 0; k < f && x < out_width; ++k)
+                row[x++] = in[source_x];
+        for (; x < out_width; ++x)
+            row[x] = in[width - 1];
+    }
+}
+
+} // namespace
+
 void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch) {
     SDL_Window* w = Find(window);
     if (!w) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w);
     if (!surface) return;
+    if (g_state->scale > 1 && width > 0 && height > 0) {
+        ScaleInto(pixels, width, height, pitch, surface->w, surface->h);
+        pixels = g_state->scaled.data();
+        width = pitch = surface->w;
+        height = surface->h;
+    }
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(pixels), width, height, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
     if (source) {
@@ -354,8 +416,8 @@ void Present(OsWindow window, const uint32_t* pixels, int width, int height, int
 void ScreenSize(int* width, int* height) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-        *width = mode.w;
-        *height = mode.h;
+        *width = ToClassic(mode.w);
+        *height = ToClassic(mode.h);
     } else {
         *width = 1024;
         *height = 768;
@@ -384,8 +446,8 @@ bool Translate(const SDL_Event& e, Event* out) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
         out->type = Event::Type::MouseMove;
         out->window = e.motion.windowID;
-        out->x = e.motion.x;
-        out->y = e.motion.y;
+        out->x = ToClassic(e.motion.x);
+        out->y = ToClassic(e.motion.y);
         FillModifiers(out, SDL_GetModState());
         return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -393,8 +455,8 @@ bool Translate(const SDL_Event& e, Event* out) {
         if (e.button.which == SDL_TOUCH_MOUSEID) return false;
         out->type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
         out->window = e.button.windowID;
-        out->x = e.button.x;
-        out->y = e.button.y;
+        out->x = ToClassic(e.button.x);
+        out->y = ToClassic(e.button.y);
         out->button = e.button.button == SDL_BUTTON_LEFT     ? 1
                       : e.button.button == SDL_BUTTON_MIDDLE ? 2
                       : e.button.button == SDL_BUTTON_RIGHT  ? 3
@@ -407,8 +469,8 @@ bool Translate(const SDL_Event& e, Event* out) {
         out->wheel_y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        out->x = mx;
-        out->y = my;
+        out->x = ToClassic(mx);
+        out->y = ToClassic(my);
         FillModifiers(out, SDL_GetModState());
         return out->wheel_y != 0;
     }
@@ -432,13 +494,13 @@ bool Translate(const SDL_Event& e, Event* out) {
         case SDL_WINDOWEVENT_CLOSE: out->type = Event::Type::Close; return true;
         case SDL_WINDOWEVENT_MOVED:
             out->type = Event::Type::Moved;
-            out->x = e.window.data1;
-            out->y = e.window.data2;
+            out->x = ToClassic(e.window.data1);
+            out->y = ToClassic(e.window.data2);
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out->type = Event::Type::Resized;
-            out->x = e.window.data1;
-            out->y = e.window.data2;
+            out->x = ToClassic(e.window.data1);
+            out->y = ToClassic(e.window.data2);
             return true;
         case SDL_WINDOWEVENT_EXPOSED: out->type = Event::Type::Exposed; return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out->type = Event::Type::FocusGained; return true;
@@ -636,6 +698,27 @@ void PushWindowEvent(OsWindow window, Event::Type type) {
     default: return;
     }
     SDL_PushEvent(&e);
+}
+
+bool DevicePixels(OsWindow window, std::vector<uint32_t>* pixels, int* width, int* height) {
+    SDL_Window* w = Find(window);
+    SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!surface) return false;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (!rgb) return false;
+    *width = rgb->w;
+    *height = rgb->h;
+    pixels->resize(static_cast<size_t>(rgb->w) * rgb->h);
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch);
+        for (int x = 0; x < rgb->w; ++x)
+            (*pixels)[static_cast<size_t>(y) * rgb->w + x] = row[x] & 0xFFFFFF;
+    }
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+    return true;
 }
 
 bool OpenFont(const FontFile& file, int size_px) {

@@ -11,6 +11,17 @@ suite_gtest(win_font_test LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/systemfont_test.cpp
     LIBS win)
 
+# Crisp scaling: the factor's rule, a window's pixels at factors 2 and 3, clicks at device pixels.
+suite_gtest(win_scale_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp
+    LIBS win)
+# ... and on a real X server: xwd's dumps of the demo compared, clicks by xdotool, the factor
+# from the desktop's settings.
+add_executable(xwd_scaled ${CMAKE_CURRENT_LIST_DIR}/xwd_scaled.cpp)
+set_target_properties(xwd_scaled PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+suite_script_test(win_scale_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scale_e2e.sh $<TARGET_FILE:windemo> $<TARGET_FILE:xwd_scaled>)
+
 # The demo on a real X server, driven by xdotool.
 find_program(XVFB_RUN xvfb-run)
 find_program(XDOTOOL xdotool)
