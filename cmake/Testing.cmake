@@ -4,10 +4,14 @@
 #   e2e      the built binaries through pipes, tmux or Xvfb
 #   fuzz     libFuzzer targets, run for a few seconds (sanitizer build only)
 #   lint     formatting and other checks of the sources
+#   threads  tests that run code on more than one thread (also run under the thread sanitizer)
 # Every test runs headless: SDL's dummy video driver and no real audio unless a test sets its own.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# Builds every test binary labelled threads (the thread-sanitizer build builds only these).
+add_custom_target(threaded_tests)
 
 set(SUITE_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
@@ -16,12 +20,13 @@ set(SUITE_TEST_ENV
     "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 
-# suite_gtest(NAME LABEL label SOURCES ... LIBS ... [ENV NAME=VALUE ...] [TIMEOUT s])
-# One GoogleTest binary; each TEST becomes its own CTest test with the given label. The test
+# suite_gtest(NAME LABEL label [THREADS] SOURCES ... LIBS ... [ENV NAME=VALUE ...] [TIMEOUT s])
+# One GoogleTest binary; each TEST becomes its own CTest test with the given label (and the label
+# threads with THREADS, for a binary whose tests start threads or are called from them). The test
 # environment (SUITE_TEST_ENV, then ENV) is compiled into the binary's main(), so it holds when
 # the binary is started by hand too.
 function(suite_gtest name)
-    cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT A_LABEL)
         set(A_LABEL unit)
     endif()
@@ -37,6 +42,17 @@ function(suite_gtest name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
+    if(A_THREADS)
+        add_dependencies(threaded_tests ${name})
+        # The second label is given once the tests are known: gtest_discover_tests would pass
+        # a property that is a list on as separate words.
+        set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        file(WRITE ${labels_file}
+             "foreach(t IN LISTS ${name}_TESTS)\n"
+             "    set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${A_LABEL};threads\")\n"
+             "endforeach()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    endif()
 endfunction()
 
 # suite_script_test(NAME LABEL label COMMAND cmd args... [TIMEOUT s] [DEPENDS targets...])

@@ -375,9 +375,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     cls->cursor = wc->hCursor;
     cls->background = wc->hbrBackground;
     if (LPCSTR menu = wc->lpszMenuName; menu && IS_INTRESOURCE(menu)) {
-        // '#' as a character: with the one-character literal "#" g++ 12 at -O3 reports a bogus
-        // -Wrestrict from inside std::string (the copy is sound).
-        cls->menuName = '#' + std::to_string(reinterpret_cast<uintptr_t>(menu));
+        cls->menuName = "#" + std::to_string(reinterpret_cast<uintptr_t>(menu));
     } else if (menu) {
         cls->menuName = menu;
     }

@@ -1,6 +1,6 @@
 # The recorder's tests: its real dialog over the layer and SDL's disk audio driver (program),
 # and the built binary under Xvfb (e2e).
-suite_gtest(phoneta_test LABEL program
+suite_gtest(phoneta_test LABEL program THREADS
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/phoneta_test.cpp
     LIBS phoneta_core
     ENV "SDL_AUDIODRIVER=disk")

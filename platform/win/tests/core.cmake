@@ -1,6 +1,6 @@
 # Tests of the core of the Windows-style layer: windows, messages, input, painting and GDI,
 # driven headless through real input events.
-suite_gtest(win_core_test LABEL unit
+suite_gtest(win_core_test LABEL unit THREADS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/core_loop_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/core_typeahead_test.cpp
