@@ -2,8 +2,10 @@
 // (insertion anywhere in better than linear time); painting draws only the rows on view. The
 // border (WS_BORDER) and the vertical scroll bar (WS_VSCROLL) are the window's non-client area,
 // laid out by the core from the style as it is now, so a style changed at run time shows at once;
-// the bar is the standard scroll bar of scrollbar.cpp, kept in step with the rows on view (shown
-// disabled while everything fits) and answered through WM_VSCROLL. Unless LBS_NOINTEGRALHEIGHT
+// the bar is the standard scroll bar of scrollbar.cpp, kept in step with the rows on view and
+// answered through WM_VSCROLL. A list that has a bar shows it only while its items do not all fit:
+// it takes WS_VSCROLL out of its style while they do (the text then has the bar's width too) and
+// puts it back when they no longer fit. Unless LBS_NOINTEGRALHEIGHT
 // says otherwise, the list shrinks itself to whole rows whenever it is sized. Notifications
 // (LBS_NOTIFY) go to the parent as WM_COMMAND; WM_SETREDRAW FALSE stops repainting while a program
 // fills the list.
@@ -33,6 +35,8 @@ struct ListBox {
     HWND notifyTo = 0;        // LBM_SETNOTIFYWINDOW; 0 = the parent
     bool hoverSelect = false; // LBM_SETHOVERSELECT (a drop-down list)
     bool selecting = false;   // the mouse button is down over the items
+    bool wantsBar = false;    // created with WS_VSCROLL, or given it later by the program
+    bool barShown = false;    // WS_VSCROLL as this list last left it
 
     struct Layout {
         RECT rows;    // where the items are drawn: the client area
@@ -66,9 +70,22 @@ struct ListBox {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     int maxTop(const Layout& l) const { return std::max(0, items.size() - l.pageRows); }
+    // Shows the bar while the items do not all fit and hides it while they do. A change of
+    // WS_VSCROLL that this list did not make is the program's: it says whether a bar is wanted.
     void syncBar() {
-        if (!redraw || !(Style(hwnd) & WS_VSCROLL)) return;
-        SyncStandardScrollBar(hwnd, SB_VERT, 0, maxTop(layout()), top);
+        if (!redraw) return;
+        DWORD style = Style(hwnd);
+        bool styled = (style & WS_VSCROLL) != 0;
+        if (styled != barShown) wantsBar = styled;
+        bool show = wantsBar && maxTop(layout()) > 0;
+        barShown = show;
+        if (show != styled) {
+            // Sends WM_SIZE, whose syncBar finds the style as it is meant and leaves it.
+            SetWindowLong(hwnd, GWL_STYLE,
+                          LONG_PTR(show ? style | WS_VSCROLL : style & ~WS_VSCROLL));
+            if (!IsWindow(hwnd)) return;
+        }
+        if (show) SyncStandardScrollBar(hwnd, SB_VERT, 0, maxTop(layout()), top);
     }
     void repaint() {
         if (!redraw) return;
@@ -358,7 +375,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (TrackStandardScrollBar(hwnd, msg, wp, lp)) return 0;
     LPCSTR text = reinterpret_cast<LPCSTR>(lp);
     switch (msg) {
-    case WM_CREATE: b->measure(); return 0;
+    case WM_CREATE:
+        b->measure();
+        b->wantsBar = b->barShown = (Style(hwnd) & WS_VSCROLL) != 0;
+        return 0;
     case WM_NCDESTROY: g_lists.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;

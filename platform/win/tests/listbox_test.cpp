@@ -163,6 +163,79 @@ TEST_F(ListBoxTest, ScrollBarFollowsTheStyleAtRunTime) {
     EXPECT_EQ(s.at(bar.left + 3, bar.top + 3), GetSysColor(COLOR_BTNFACE));
 }
 
+// The bar is there only while the items do not all fit: it comes with the ninth item of eight
+// rows and goes again with it, the client area giving up and taking back its width; scrolling
+// by keys, wheel and LB_SETTOPINDEX works while it is there and has nothing to do once it is gone.
+TEST_F(ListBoxTest, ScrollBarShowsOnlyWhileTheItemsDoNotFit) {
+    MakeList(WS_VSCROLL, 8);
+    const int full = 150 - 2, narrow = full - GetSystemMetrics(SM_CXVSCROLL);
+    auto barShown = [&] {
+        RECT client, bar = win::GetScrollBarRect(list, SB_VERT);
+        GetClientRect(list, &client);
+        bool styled = (GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0;
+        EXPECT_EQ(client.right, styled ? narrow : full);
+        EXPECT_EQ(IsRectEmpty(&bar), !styled);
+        return styled;
+    };
+    COLORREF face = GetSysColor(COLOR_BTNFACE), hl = GetSysColor(COLOR_HIGHLIGHT);
+    RECT strip{narrow + 2, 2, full - 2, RowHeight() - 2}; // where the bar's up arrow would be
+    EXPECT_FALSE(barShown());                             // empty
+    Fill(8);
+    EXPECT_FALSE(barShown());
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    // The selected row reaches the right border: no bar's face is left there.
+    EXPECT_EQ(Snap(list).count(strip, hl), (strip.right - strip.left) * (strip.bottom - strip.top));
+    SendMessage(list, LB_SETTOPINDEX, 1, 0);
+    EXPECT_EQ(Top(), 0);
+    SetFocus(list);
+    backend::PushMouseWheel(OsOf(list), -1);
+    Pump();
+    EXPECT_EQ(Top(), 0);
+
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item9"));
+    Pump();
+    EXPECT_TRUE(barShown());
+    EXPECT_GT(Snap(list).count(strip, face),
+              (strip.right - strip.left) * (strip.bottom - strip.top) / 2);
+    SendMessage(list, LB_SETTOPINDEX, 1, 0);
+    EXPECT_EQ(Top(), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+    backend::PushMouseWheel(OsOf(list), 1);
+    Pump();
+    EXPECT_EQ(Top(), 0);
+    Key(VK_END);
+    EXPECT_EQ(Sel(), 8);
+    EXPECT_EQ(Top(), 1);
+
+    // Deleting the ninth item: the view goes back to the top and the bar away.
+    SendMessage(list, LB_DELETESTRING, 8, 0);
+    Pump();
+    EXPECT_FALSE(barShown());
+    EXPECT_EQ(Top(), 0);
+    Fill(12);
+    EXPECT_TRUE(barShown());
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    Pump();
+    EXPECT_FALSE(barShown());
+
+    // Filled with redrawing off, the bar comes when redrawing is back on.
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    Fill(20);
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(barShown());
+    // The program takes the bar away: it stays away whatever the list holds.
+    SetWindowLong(list, GWL_STYLE, GetWindowLong(list, GWL_STYLE) & ~WS_VSCROLL);
+    Fill(5);
+    EXPECT_FALSE(barShown());
+    // A list made without a bar never shows one.
+    HWND plain = Make("listbox", "", WS_BORDER | LBS_NOINTEGRALHEIGHT, 200, 10, 100,
+                      3 * RowHeight() + 2, 22);
+    for (int i = 0; i < 10; ++i)
+        SendMessage(plain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+    Pump();
+    EXPECT_EQ(GetWindowLong(plain, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
     MakeList(0);
     for (const char* t : {"[-a-]", "[-c-]", "[dos]", "Readme.txt", "[-d-]", "report.doc"})
