@@ -26,7 +26,7 @@ start_xvfb "$tmp" 640x480 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 SDL_VIDEODRIVER=x11 "$bin/phoneta" 2>"$tmp/phoneta.err" &
 pid=$!
 if ! wid=$(wait_window --name '^Sonavox$'); then
-    fail "no phoneta window"
+    fail "no phoneta window: $(head -c 300 "$tmp/phoneta.err")"
 else
     sleep 0.3
     xdotool key --window "$wid" Return # Record: the input cannot be opened
