@@ -3,12 +3,12 @@
 # the real main window (program).
 suite_gtest(tavlix_dialog_texts_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_texts_test.cpp
-    LIBS tavlix_core)
+    LIBS tavlix_core win_testing)
 suite_gtest(tavlix_dialogs_test LABEL program
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_config_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_files_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_commands_test.cpp
-    LIBS tavlix_core)
+    LIBS tavlix_core win_testing)
 # The four dialogs from the menu and the buttons of the built program under Xvfb, with the
 # helpers of the browser's end-to-end test.
 suite_script_test(tavlix_dialogs_e2e LABEL e2e TIMEOUT 180

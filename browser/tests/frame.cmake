@@ -6,4 +6,4 @@ suite_gtest(tavlix_frame LABEL program
             ${CMAKE_CURRENT_LIST_DIR}/frame_reader_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_navigation_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_commands_test.cpp
-    LIBS tavlix_core)
+    LIBS tavlix_core win_testing)

@@ -1,7 +1,7 @@
 # tavlix end to end: the built program on a real X server (Xvfb), driven by xdotool; with the
 # two helpers it needs: where the controls lie, and PNG screenshots from xwd's window dumps.
 add_executable(tavlix_metrics ${CMAKE_CURRENT_LIST_DIR}/tavlix_metrics.cpp)
-target_link_libraries(tavlix_metrics PRIVATE tavlix_core win)
+target_link_libraries(tavlix_metrics PRIVATE tavlix_core win_testing)
 find_package(PNG REQUIRED)
 add_executable(xwd2png ${CMAKE_CURRENT_LIST_DIR}/xwd2png.cpp)
 target_link_libraries(xwd2png PRIVATE PNG::PNG)

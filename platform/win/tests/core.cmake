@@ -4,17 +4,17 @@ suite_gtest(win_core_test LABEL unit THREADS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/core_loop_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/core_typeahead_test.cpp
-    LIBS win)
+    LIBS win_testing)
 
 # The system font through fontconfig, also with configurations of the test's own.
 suite_gtest(win_font_test LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/systemfont_test.cpp
-    LIBS win)
+    LIBS win_testing)
 
 # Crisp scaling: the factor's rule, a window's pixels at factors 2 and 3, clicks at device pixels.
 suite_gtest(win_scale_test LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp
-    LIBS win)
+    LIBS win_testing)
 # ... and on a real X server: xwd's dumps of the demo compared, clicks by xdotool, the factor
 # from the desktop's settings.
 add_executable(xwd_scaled ${CMAKE_CURRENT_LIST_DIR}/xwd_scaled.cpp)

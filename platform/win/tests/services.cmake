@@ -5,20 +5,20 @@ suite_gtest(win_kernel_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/memory_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/exec_test.cpp
-    LIBS win)
+    LIBS win_testing)
 
 # Menus, dialogs and directory lists, on the predefined controls and the DOS layer.
 suite_gtest(win_dialog_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
-    LIBS win)
+    LIBS win_testing)
 suite_gtest(win_dirlist_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
-    LIBS win dos)
+    LIBS win_testing dos)
 
 suite_fuzz(win_profile_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_fuzz.cpp
-    LIBS win)
+    LIBS win_testing)
 
 # The demo's menus, dialog and message box on a real X server, driven by xdotool.
 find_program(XVFB Xvfb)
