@@ -622,6 +622,24 @@ void MoveSelection(Level& l, int step) {
     }
 }
 
+// The items of a menu whose mnemonic is key (separators left out): how many there are, and the
+// first of them after item `after` (-1: from the top), wrapping round.
+struct MnemonicMatch {
+    int count = 0;
+    int next = -1;
+};
+MnemonicMatch FindMnemonic(const Menu* m, char key, int after) {
+    MnemonicMatch match;
+    int n = m ? static_cast<int>(m->items.size()) : 0;
+    for (int k = 1; k <= n; ++k) {
+        int i = ((after < 0 ? -1 : after) + k) % n;
+        const Item& item = m->items[static_cast<size_t>(i)];
+        if (!Selectable(item) || MnemonicOf(item.text) != key) continue;
+        if (match.count++ == 0) match.next = i;
+    }
+    return match;
+}
+
 int BarCount(Tracker& t) {
     Menu* m = Find(t.bar);
     return m ? static_cast<int>(m->items.size()) : 0;
@@ -689,27 +707,27 @@ void HandleKey(Tracker& t, WPARAM vk) {
         return;
     default: break;
     }
-    // A letter or digit: the item with that mnemonic.
+    // A letter or digit: the item with that mnemonic. Where several items of the menu share it,
+    // the key only moves the highlight on to the next of them.
     char key = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') ? static_cast<char>(vk) : 0;
     if (!key) return;
     if (t.levels.empty()) {
-        Menu* m = Find(t.bar);
-        for (int i = 0; m && i < n; ++i)
-            if (MnemonicOf(m->items[static_cast<size_t>(i)].text) == key) {
-                OpenBarPopup(t, i, true);
-                return;
-            }
+        MnemonicMatch match = FindMnemonic(Find(t.bar), key, t.barIndex);
+        if (match.count == 1) {
+            OpenBarPopup(t, match.next, true);
+        } else if (match.count > 1) {
+            t.barIndex = match.next;
+            RepaintBar(t);
+        }
         return;
     }
     Level& l = t.levels.back();
     Menu* m = Find(l.menu);
-    for (size_t i = 0; m && i < m->items.size(); ++i)
-        if (Selectable(m->items[i]) && MnemonicOf(m->items[i].text) == key) {
-            l.selected = static_cast<int>(i);
-            RepaintLevel(l);
-            Choose(t, m->items[i]);
-            return;
-        }
+    MnemonicMatch match = FindMnemonic(m, key, l.selected);
+    if (match.count == 0) return;
+    l.selected = match.next;
+    RepaintLevel(l);
+    if (match.count == 1) Choose(t, m->items[static_cast<size_t>(match.next)]);
 }
 
 // Which part of the open menu a screen point is over: a popup level and item, or a bar item.
@@ -845,18 +863,18 @@ void TrackMenuBarKey(HWND hwnd, int key) {
     t.bar = bar;
     t.barIndex = 0;
     if (key) {
-        Menu* m = Find(bar);
-        int found = -1;
-        for (size_t i = 0; m && i < m->items.size(); ++i)
-            if (MnemonicOf(m->items[i].text) ==
-                static_cast<char>(std::toupper(static_cast<unsigned char>(key))))
-                found = static_cast<int>(i);
-        if (found < 0) {
+        MnemonicMatch match = FindMnemonic(
+            Find(bar), static_cast<char>(std::toupper(static_cast<unsigned char>(key))), -1);
+        if (match.count == 0) {
             MessageBeep(0);
             return;
         }
         g_tracker = &t;
-        OpenBarPopup(t, found, true);
+        // A letter that more than one title has only highlights the first of them.
+        if (match.count == 1)
+            OpenBarPopup(t, match.next, true);
+        else
+            t.barIndex = match.next;
     }
     RunTracker(t);
 }
@@ -987,6 +1005,11 @@ RECT MenuBarItemScreenRect(HWND hwnd, int index) {
 HWND MenuPopupWindow(int level) {
     if (!g_tracker || level < 0 || static_cast<size_t>(level) >= g_tracker->levels.size()) return 0;
     return g_tracker->levels[static_cast<size_t>(level)].window;
+}
+
+int MenuPopupSelection(int level) {
+    if (!MenuPopupWindow(level)) return -1;
+    return g_tracker->levels[static_cast<size_t>(level)].selected;
 }
 
 RECT MenuPopupItemScreenRect(int level, int item) {

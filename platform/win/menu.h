@@ -46,3 +46,4 @@ RECT MenuBarScreenRect(HWND hwnd);
 RECT MenuBarItemScreenRect(HWND hwnd, int index);
 HWND MenuPopupWindow(int level); // 0 when that level is not open
 RECT MenuPopupItemScreenRect(int level, int item);
+int MenuPopupSelection(int level); // the highlighted item of that level, -1 for none

@@ -5,7 +5,9 @@
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
 
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,12 +19,22 @@ const MenuItemTemplate TestMenu[] = {
     {MF_STRING, 100, "&Open\tEnter"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, 103, "&Copy...\tF8"},
+    {MF_STRING, 104, "&Move...\tF7"},
+    {MF_STRING, 105, "&Make Directory..."},
     {MF_STRING, 106, "&Delete\tDel"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, 109, "E&xit"},
     {MF_POPUP | MF_END, 0, "&View"},
     {MF_CHECKED, 110, "Sort by &Name"},
     {MF_END, 112, "Sort by &Size"},
+};
+
+// Two titles with one letter.
+const MenuItemTemplate SharedBar[] = {
+    {MF_POPUP, 0, "&Edit"},
+    {MF_END, 200, "&Undo"},
+    {MF_POPUP | MF_END, 0, "&Extras"},
+    {MF_END, 201, "&Options"},
 };
 
 const AccelTemplate TestAccels[] = {
@@ -36,6 +48,8 @@ struct Record {
     int popups = 0;
     bool clickPopupItem = false;
     int popupItem = 0;
+    HMENU lastPopup = 0;
+    std::function<void()> onTimer; // runs on every tick of timer 7, inside the menu's loop too
 } g_record;
 
 LRESULT TestWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -45,7 +59,11 @@ LRESULT TestWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_INITMENUPOPUP:
         ++g_record.popups;
+        g_record.lastPopup = static_cast<HMENU>(wParam);
         if (g_record.clickPopupItem) PostMessage(hwnd, WM_USER + 1, 0, 0);
+        return 0;
+    case WM_TIMER:
+        if (wParam == 7 && g_record.onTimer) g_record.onTimer();
         return 0;
     case WM_USER + 1: {
         // The popup is open now: click its item.
@@ -147,6 +165,67 @@ TEST_F(MenuTest, ItemChosenByAltAndMnemonics) {
     ASSERT_TRUE(PumpForCommands(2));
     EXPECT_EQ(g_record.commands[1].first, 112);
     EXPECT_EQ(EditText(), "abc"); // none of these keys reached the edit box
+}
+
+// Gives keys to the open menu one at a time, each on a tick of the window's timer 7 (the
+// window's messages reach it inside the menu's loop too). look() runs before each key and once
+// after the last; while it answers false the keys wait.
+void KeysOnTicks(HWND main, std::vector<int> keys, std::function<bool()> look) {
+    auto step = std::make_shared<size_t>(0);
+    g_record.onTimer = [main, keys, look, step] {
+        if (*step > keys.size() || !look()) return;
+        if (*step < keys.size()) Key(main, keys[*step]);
+        ++*step;
+    };
+    SetTimer(main, 7, 40, nullptr);
+}
+
+TEST_F(MenuTest, SharedMnemonicMovesTheHighlightAndOnlyAUniqueOneChooses) {
+    // File has &Move... (3) and &Make Directory... (4): M goes from one to the other and round
+    // again, choosing neither; Enter chooses the highlighted one.
+    std::vector<int> highlighted;
+    KeysOnTicks(main, {'M', 'M', 'M', VK_RETURN}, [&] {
+        if (!MenuPopupWindow(0)) return false;
+        highlighted.push_back(MenuPopupSelection(0));
+        return true;
+    });
+    Key(main, VK_MENU, false, false, true);
+    Key(main, 'F');
+    ASSERT_TRUE(PumpForCommands(1));
+    KillTimer(main, 7);
+    EXPECT_EQ(highlighted, (std::vector<int>{0, 3, 4, 3}));
+    EXPECT_EQ(g_record.commands[0].first, 104);
+    // A letter no other item has chooses at once.
+    Key(main, VK_MENU, false, false, true);
+    Key(main, 'F');
+    Key(main, 'C');
+    ASSERT_TRUE(PumpForCommands(2));
+    EXPECT_EQ(g_record.commands[1].first, 103);
+}
+
+TEST_F(MenuTest, SharedMnemonicOnTheBarHighlightsWithoutOpening) {
+    RegisterMenu("SharedBar", SharedBar, std::size(SharedBar));
+    HMENU bar = LoadMenu(0, "SharedBar");
+    ASSERT_NE(bar, 0);
+    ASSERT_TRUE(SetMenu(main, bar));
+    // Alt+E: Edit highlighted, nothing open; E again: Extras; Enter opens it, O chooses Options.
+    std::vector<HWND> open;
+    KeysOnTicks(main, {'E', VK_RETURN, 'O'}, [&] {
+        open.push_back(MenuPopupWindow(0));
+        return true;
+    });
+    backend::PushKey(OsOf(main), VK_MENU, true, false, false, true);
+    Key(main, 'E', false, false, true);
+    backend::PushKey(OsOf(main), VK_MENU, false, false, false, false);
+    ASSERT_TRUE(PumpForCommands(1));
+    KillTimer(main, 7);
+    EXPECT_EQ(g_record.commands[0].first, 201);
+    EXPECT_EQ(g_record.popups, 1); // only Extras was opened
+    EXPECT_EQ(g_record.lastPopup, GetSubMenu(bar, 1));
+    ASSERT_EQ(open.size(), 3u);
+    EXPECT_EQ(open[0], 0);
+    EXPECT_EQ(open[1], 0);
+    EXPECT_NE(open[2], 0);
 }
 
 TEST_F(MenuTest, GrayedItemIsRefusedAlsoThroughItsAccelerator) {
