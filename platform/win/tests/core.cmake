@@ -23,9 +23,9 @@ suite_script_test(win_scale_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scale_e2e.sh $<TARGET_FILE:windemo> $<TARGET_FILE:xwd_scaled>)
 
 # The demo on a real X server, driven by xdotool.
-find_program(XVFB_RUN xvfb-run)
+find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
-if(XVFB_RUN AND XDOTOOL)
+if(XVFB AND XDOTOOL)
     suite_script_test(windemo_e2e LABEL e2e
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
 endif()

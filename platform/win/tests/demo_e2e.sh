@@ -34,7 +34,8 @@ wait "$pid"
 INNER
 
 status=0
-xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/inner.sh" "$demo" "$work/out" || status=$?
+# A display of its own (Xvfb -displayfd): xvfb-run -a races with tests running beside it.
+"$(dirname "$0")/with_xvfb.sh" bash "$work/inner.sh" "$demo" "$work/out" || status=$?
 cat "$work/out"
 expected=$'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
 if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
