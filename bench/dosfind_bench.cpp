@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/windir.h"
+#include "tests/support/temp_dir.h"
 
 static int Make(const char* folder, long n) {
     char name[4096];
@@ -29,14 +30,13 @@ static int Make(const char* folder, long n) {
 }
 
 static int Find(const char* folder) {
-    char windir[] = "/tmp/dosfind-win.XXXXXX";
-    if (!mkdtemp(windir)) return 1;
-    std::string table = std::string(windir) + "/DRIVES.INI";
+    testkit::TempDir windir("dosfind-win");
+    std::string table = windir.str() + "/DRIVES.INI";
     FILE* f = std::fopen(table.c_str(), "w");
     if (!f) return 1;
     std::fprintf(f, "[Drives]\nD=%s\n", folder);
     std::fclose(f);
-    setenv(WINDOWS_DIR_ENV, windir, 1);
+    setenv(WINDOWS_DIR_ENV, windir.str().c_str(), 1);
     DosStartup();
     long count = 0;
     DosFindData find{};
@@ -48,8 +48,6 @@ static int Find(const char* folder) {
         rc = DosFindNext(&find);
     }
     std::fprintf(stderr, "%ld entries\n", count);
-    unlink(table.c_str());
-    rmdir(windir);
     return rc == DOS_ERR_NO_MORE_FILES ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dos/windir.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,12 +42,11 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1], sub = argv[2];
     int runs = std::max(1, std::atoi(argv[3]));
-    char windir[] = "/tmp/tavlix-bench-win.XXXXXX";
-    if (!mkdtemp(windir)) return 1;
-    std::ofstream(std::string(windir) + "/DRIVES.INI") << "[Drives]\nD=" << folder << "\n";
+    testkit::TempDir windir("tavlix-bench-win");
+    std::ofstream(windir.str() + "/DRIVES.INI") << "[Drives]\nD=" << folder << "\n";
     // Seven columns: room for every level of a path six levels deep.
-    std::ofstream(std::string(windir) + "/TAVLIX.INI") << "[Tavlix]\nx=0\ny=0\ncx=1300\ncy=600\n";
-    setenv(WINDOWS_DIR_ENV, windir, 1);
+    std::ofstream(windir.str() + "/TAVLIX.INI") << "[Tavlix]\nx=0\ny=0\ncx=1300\ncy=600\n";
+    setenv(WINDOWS_DIR_ENV, windir.str().c_str(), 1);
     if (chdir((folder + "/" + sub).c_str()) != 0) {
         std::perror(sub.c_str());
         return 1;
@@ -73,6 +73,5 @@ int main(int argc, char** argv) {
     }
     std::printf("refresh_s=%.4f\nrefresh_paint_s=%.4f\n", Median(refresh), Median(withPaint));
     DestroyWindow(window);
-    std::filesystem::remove_all(windir);
     return 0;
 }

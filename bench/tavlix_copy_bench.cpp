@@ -17,6 +17,7 @@
 
 #include "platform/dos/windir.h"
 #include "tavlix.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -38,18 +39,15 @@ int MakeTree(const char* folder, int dirs, int files) {
 
 // Maps D: to the folder of source and E: to the folder of destination.
 bool MapDrives(const std::string& d, const std::string& e) {
-    char windir[] = "/tmp/tavlix-bench-win.XXXXXX";
-    if (!mkdtemp(windir)) return false;
-    std::string table = std::string(windir) + "/DRIVES.INI";
+    testkit::TempDir windir("tavlix-bench-win"); // the table is read by DosStartup
+    std::string table = windir.str() + "/DRIVES.INI";
     FILE* f = std::fopen(table.c_str(), "w");
     if (!f) return false;
     std::fprintf(f, "[Drives]\nD=%s\nE=%s\n", d.c_str(), e.c_str());
     std::fclose(f);
-    setenv(WINDOWS_DIR_ENV, windir, 1);
+    setenv(WINDOWS_DIR_ENV, windir.str().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     DosStartup();
-    unlink(table.c_str());
-    rmdir(windir);
     BrowserState.Settings.IncFlags = 6;
     RegisterBrowserResources(0);
     return true;

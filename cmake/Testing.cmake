@@ -13,6 +13,11 @@ include(GoogleTest)
 # Builds every test binary labelled threads (the thread-sanitizer build builds only these).
 add_custom_target(threaded_tests)
 
+# What the tests share and the programs never link (tests/support): temporary folders. Every
+# GoogleTest binary links it.
+add_library(testkit STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp)
+target_include_directories(testkit PUBLIC ${CMAKE_SOURCE_DIR})
+
 set(SUITE_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
     "SDL_AUDIODRIVER=dummy"
@@ -35,7 +40,7 @@ function(suite_gtest name)
     endif()
     add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/suite_gtest_main.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} testkit GTest::gtest GTest::gmock)
     set(env ${SUITE_TEST_ENV} ${A_ENV})
     string(REPLACE ";" "\\037" env_text "${env}")
     target_compile_definitions(${name} PRIVATE "SUITE_TEST_ENVIRONMENT=\"${env_text}\"")
@@ -84,7 +89,7 @@ function(suite_fuzz name)
     add_executable(${name} ${A_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name} PRIVATE ${A_LIBS} -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} testkit -fsanitize=fuzzer)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=2048)
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
                          ENVIRONMENT "${SUITE_TEST_ENV}")

@@ -19,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <string>
 #include <sys/time.h>
@@ -54,19 +56,14 @@ protected:
         if (main && IsWindow(main)) DestroyWindow(main);
         wintest::Stop();
         if (!previousDirectory.empty() && chdir(previousDirectory.c_str()) != 0) {}
-        for (const std::string& folder : temporaryFolders)
-            std::filesystem::remove_all(folder);
+        temporaryFolders.clear();
     }
 
     // --- the folders ------------------------------------------------------------------------
 
-    // A fresh folder under /tmp, removed after the test.
+    // A fresh temporary folder, removed after the test.
     std::string TemporaryFolder(const char* stem) {
-        std::string pattern = std::string("/tmp/") + stem + "-XXXXXX";
-        char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        temporaryFolders.push_back(pattern);
-        return pattern;
+        return temporaryFolders.emplace_back(stem).str();
     }
     std::string Host(const std::string& relative) const { return drive + "/" + relative; }
     void MakeDir(const std::string& relative) {
@@ -215,5 +212,5 @@ protected:
 private:
     bool started = false;
     std::string previousDirectory;
-    std::vector<std::string> temporaryFolders;
+    std::list<testkit::TempDir> temporaryFolders;
 };

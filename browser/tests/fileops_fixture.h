@@ -8,6 +8,7 @@
 #include "platform/dos/windir.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +139,7 @@ class Drives : public ::testing::Test {
 protected:
     void SetUp() override {
         wintest::Start();
-        char tmpl[] = "/tmp/tavlix-fileops.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = temp_.str();
         fs::create_directories(root_ + "/win");
         fs::create_directories(root_ + "/d");
         fs::create_directories(root_ + "/e");
@@ -165,11 +164,6 @@ protected:
         EXPECT_EQ(TheScript().stuck, "");
         wintest::Stop();
         if (chdir("/") != 0) {}
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root_, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (!it->is_symlink()) chmod(it->path().c_str(), 0755);
-        fs::remove_all(root_, ec);
     }
     void WriteDriveTable(const std::string& text) {
         std::ofstream(root_ + "/win/drives.ini") << text;
@@ -195,6 +189,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    testkit::TempDir temp_{"tavlix-fileops"};
     std::string root_;
     HWND helper_ = 0;
     HWND owner_ = 0;

@@ -3,6 +3,7 @@
 // file, and after each transition the enabled buttons and the focus are checked.
 #include "driver.h"
 #include "platform/win/kernel.h"
+#include "tests/support/temp_dir.h"
 #include "wave_testing.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +99,7 @@ void ExpectState(const char* mask, int focusId) {
 class Recorder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/phoneta-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         input = Pattern(600000, 11);
         std::ofstream(dir + "/in.raw", std::ios::binary)
             .write(reinterpret_cast<const char*>(input.data()),
@@ -119,7 +118,6 @@ protected:
         FailNextAllocations(0);
         EXPECT_EQ(GlobalBlockCount(), blocks) << "blocks left allocated";
         EXPECT_EQ(wave_testing::OpenDeviceCount(), 0);
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
 
     // Where the next output device writes. (The warning beep keeps a device of its own open on
@@ -188,6 +186,7 @@ protected:
     }
 
     wintest::Layer layer;
+    testkit::TempDir temp{"phoneta-test"};
     std::string dir;
     std::string output;
     Bytes input;

@@ -17,6 +17,7 @@
 
 #include "dos.h"
 #include "dos_host.h"
+#include "tests/support/temp_dir.h"
 #include "windir.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +27,7 @@ namespace {
 class CopyServices : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dos-copy-test.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = temp_.str();
         fs::create_directories(root_ + "/win");
         fs::create_directories(root_ + "/d/work/ram");
         std::ofstream(root_ + "/win/drives.ini")
@@ -41,8 +40,6 @@ protected:
         doshost::SetHostFreeBytes(nullptr);
         umount2(Host("d/work/ram").c_str(), MNT_DETACH); // left mounted by a failing test
         if (chdir("/") != 0) {}
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
     void Touch(const std::string& rel, const std::string& content) {
@@ -52,6 +49,7 @@ protected:
         std::ifstream f(Host(rel), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
+    testkit::TempDir temp_{"dos-copy-test"};
     std::string root_;
 };
 

@@ -34,6 +34,7 @@
 #include "dos.h"
 #include "dos_files.h"
 #include "dos_host.h"
+#include "tests/support/temp_dir.h"
 #include "windir.h"
 
 namespace fs = std::filesystem;
@@ -43,9 +44,7 @@ namespace {
 class DosDrives : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dos-test.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = temp_.str();
         fs::create_directories(root_ + "/win");
         fs::create_directories(root_ + "/d/sub");
         fs::create_directories(root_ + "/e");
@@ -60,8 +59,6 @@ protected:
         doshost::SetXattrOps(doshost::HostXattrOps());
         umount2(Host("e/ram").c_str(), MNT_DETACH); // left mounted by a failing test
         if (chdir("/") != 0) {}
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void WriteTable(const std::string& text) {
         std::ofstream(root_ + "/win/drives.ini") << text; // found without regard to case
@@ -105,6 +102,7 @@ protected:
         EXPECT_EQ(DosClose(h), 0);
         return std::string(buf, n);
     }
+    testkit::TempDir temp_{"dos-test"};
     std::string root_;
 };
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "dos_host.h"
+#include "tests/support/temp_dir.h"
 
 using namespace doshost;
 
@@ -108,9 +109,8 @@ TEST(ErrnoCodes, OneTable) {
 
 TEST(RenameNoReplace, NeverReplacesWithOrWithoutTheKernelsHelp) {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/dos-rename.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string d = tmpl;
+    testkit::TempDir temp("dos-rename");
+    std::string d = temp.str();
     auto read = [](const std::string& p) {
         std::ifstream f(p);
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -135,5 +135,4 @@ TEST(RenameNoReplace, NeverReplacesWithOrWithoutTheKernelsHelp) {
         fs::remove_all(d);
         fs::create_directories(d);
     }
-    fs::remove_all(d);
 }

@@ -9,21 +9,21 @@
 #include <unistd.h>
 
 #include "dos.h"
+#include "tests/support/temp_dir.h"
 #include "windir.h"
 
 namespace fs = std::filesystem;
 
+static testkit::TempDir* g_dir; // removed at exit
 static std::string g_root;
 
 static void RemoveTree() {
-    std::error_code ec;
-    fs::remove_all(g_root, ec);
+    delete g_dir;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/dos-fuzz.XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    g_root = tmpl;
+    g_dir = new testkit::TempDir("dos-fuzz");
+    g_root = g_dir->str();
     atexit(RemoveTree);
     fs::create_directories(g_root + "/win");
     fs::create_directories(g_root + "/d/Long Folder/inner");

@@ -2,6 +2,7 @@
 // file, loops, pause, reset, and the notifications through the real message queue.
 #include "mmsystem.h"
 #include "platform/win/testing.h"
+#include "tests/support/temp_dir.h"
 #include "wave_testing.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +76,7 @@ class WaveTest : public ::testing::Test {
 protected:
     wintest::Layer layer; // a fresh message queue for each test
     void SetUp() override {
-        char pattern[] = "/tmp/wave-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = temp.str();
         input = Pattern(200000, 7);
         input[5] = 0x80; // capture must keep every byte, silence too
         WriteFile(dir + "/in.raw", input);
@@ -95,7 +94,6 @@ protected:
 
     void TearDown() override {
         DestroyWindow(window);
-        std::system(("rm -rf '" + dir + "'").c_str());
         EXPECT_EQ(wave_testing::OpenDeviceCount(), 0);
     }
 
@@ -135,6 +133,7 @@ protected:
 
     Bytes Output() { return ReadFile(dir + "/out.raw"); }
 
+    testkit::TempDir temp{"wave-test"};
     std::string dir;
     Bytes input;
     HWND window = 0;

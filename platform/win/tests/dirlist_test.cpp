@@ -3,6 +3,7 @@
 // DlgDirSelect's forms, OpenFile's modes and codes, and a short write reported as such.
 #include "layer_fixture.h"
 #include "platform/dos/dos.h"
+#include "tests/support/temp_dir.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -20,10 +21,8 @@ using namespace layer_fixture;
 class DirListTest : public LayerTest {
 protected:
     void SetUp() override {
-        char t1[] = "/tmp/dirlist-drive-XXXXXX";
-        char t2[] = "/tmp/dirlist-windir-XXXXXX";
-        root = mkdtemp(t1);
-        windir = mkdtemp(t2);
+        root = rootDir.str();
+        windir = windirDir.str();
         setenv("CLASSIC_WINDIR", windir.c_str(), 1);
         // E: is mapped to a folder that is not there.
         std::ofstream(windir + "/DRIVES.INI")
@@ -47,10 +46,7 @@ protected:
         path = CreateWindow("static", "", WS_CHILD | WS_VISIBLE, 0, 210, 200, 20, host,
                             static_cast<HMENU>(530), 0, nullptr);
     }
-    void TearDown() override {
-        LayerTest::TearDown();
-        std::system(("rm -rf '" + root + "' '" + windir + "'").c_str());
-    }
+    void TearDown() override { LayerTest::TearDown(); }
     std::vector<std::string> Items() {
         std::vector<std::string> items;
         int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
@@ -73,6 +69,7 @@ protected:
         *isDir = DlgDirSelect(host, out, 527);
         return out;
     }
+    testkit::TempDir rootDir{"dirlist-drive"}, windirDir{"dirlist-windir"};
     std::string root, windir;
     HWND host = 0, list = 0, path = 0;
 };

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/dos/tests/as_user.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,15 +41,11 @@ TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
 class ExecTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/exec-test-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.str();
         setenv("CLASSIC_WINDIR", dir.c_str(), 1);
         chdir(dir.c_str());
     }
-    void TearDown() override {
-        chdir("/");
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { chdir("/"); }
     // An executable that writes its arguments, one a line, to the file named by its first one.
     std::string MakeProgram(const std::string& name) {
         std::string path = dir + "/" + name;
@@ -71,6 +68,7 @@ protected:
     }
     bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+    testkit::TempDir temp{"exec-test"};
     std::string dir;
 };
 

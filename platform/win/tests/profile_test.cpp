@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -17,17 +18,16 @@
 #include <unistd.h>
 
 #include "platform/dos/tests/as_user.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/profile-test-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir = temp.str();
         setenv("CLASSIC_WINDIR", dir.c_str(), 1);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
@@ -55,6 +55,7 @@ protected:
         return buffer;
     }
 
+    testkit::TempDir temp{"profile-test"};
     std::string dir;
 };
 
@@ -234,8 +235,11 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNoKey) {
     constexpr int kKeys = 1500;
 #endif
     constexpr int kWriters = 4;
-    char tmpl[] = "/dev/shm/profile-writers-XXXXXX";
-    std::string shared = mkdtemp(tmpl) ? std::string(tmpl) : dir;
+    std::optional<testkit::TempDir> fast; // in memory where the machine has /dev/shm
+    try {
+        fast.emplace("/dev/shm", "profile-writers");
+    } catch (const std::filesystem::filesystem_error&) {}
+    std::string shared = fast ? fast->str() : dir;
     setenv("CLASSIC_WINDIR", shared.c_str(), 1);
     std::vector<pid_t> children;
     for (int w = 0; w < kWriters; ++w) {
@@ -259,7 +263,6 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNoKey) {
     }
     std::ifstream in(shared + "/SHARED.INI", std::ios::binary);
     profile::Document doc = profile::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    if (shared != dir) std::system(("rm -rf '" + shared + "'").c_str());
     int kept = 0;
     std::string value;
     for (int w = 0; w < kWriters; ++w)

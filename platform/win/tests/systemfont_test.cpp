@@ -4,6 +4,7 @@
 #include "backend/backend.h"
 #include "core.h"
 #include "testing.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ const char kFontDir[] = "/usr/share/fonts/truetype/dejavu";
 class FontConfig {
 public:
     explicit FontConfig(const std::vector<std::string>& faces) {
-        char tmpl[] = "/tmp/systemfont-test-XXXXXX";
-        dir_ = mkdtemp(tmpl);
+        dir_ = temp_.str();
         fs::create_directory(dir_ + "/fonts");
         for (const std::string& face : faces)
             fs::copy_file(std::string(kFontDir) + "/" + face, dir_ + "/fonts/" + face);
@@ -44,12 +44,12 @@ public:
         } else {
             unsetenv("FONTCONFIG_FILE");
         }
-        fs::remove_all(dir_);
     }
     FontConfig(const FontConfig&) = delete;
     FontConfig& operator=(const FontConfig&) = delete;
 
 private:
+    testkit::TempDir temp_{"systemfont-test"};
     std::string dir_, old_;
     bool had_old_ = false;
 };
