@@ -7,6 +7,7 @@
 // dialogs disable their owner while they run and give the focus back to it when they end.
 #include "dialog.h"
 
+#include "chrome.h"
 #include "internal.h"
 #include "resources.h"
 #include "windows.h"
@@ -81,19 +82,13 @@ void EnsureDialogClass() {
     RegisterClass(&wc);
 }
 
-// The text of a control without regard to its "&": the mnemonic character, upper case, or 0.
+// The mnemonic of a control's text (read as the controls' painter reads it), upper case, or 0.
 char Mnemonic(HWND control) {
     char text[256];
     GetWindowText(control, text, sizeof text);
-    for (const char* p = text; *p; ++p)
-        if (*p == '&') {
-            if (p[1] == '&') {
-                ++p;
-                continue;
-            }
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
-        }
-    return 0;
+    chrome::Label label = chrome::ParseLabel(text, true);
+    if (label.underline < 0) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(label.text[label.underline])));
 }
 
 bool IsUsable(HWND control) {
