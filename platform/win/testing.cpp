@@ -78,6 +78,10 @@ void Click(HWND hwnd, int x, int y, int button) {
     MouseUp(hwnd, x, y, button);
 }
 
+void ForgetLastClick() {
+    if (win::Core* c = win::CoreIfStarted()) c->lastClick = {};
+}
+
 void DoubleClick(HWND hwnd, int x, int y) {
     Click(hwnd, x, y);
     MouseDown(hwnd, x, y);

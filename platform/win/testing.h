@@ -49,7 +49,10 @@ void MouseDown(HWND hwnd, int x, int y, int button = 1);
 void MouseUp(HWND hwnd, int x, int y, int button = 1);
 void Click(HWND hwnd, int x, int y, int button = 1); // move, down, up
 void DoubleClick(HWND hwnd, int x, int y);           // two clicks in quick succession
-void Wheel(HWND hwnd, int x, int y, int notches);    // pointer to the point, then the wheel
+// The clicks pumped so far pair with no later one: the next click is a single click however
+// soon it comes, without waiting out the double-click time.
+void ForgetLastClick();
+void Wheel(HWND hwnd, int x, int y, int notches); // pointer to the point, then the wheel
 
 // Keyboard: to whatever window has the focus (or the active window), as on a real keyboard.
 void KeyDown(int vk, unsigned mods = kNone);

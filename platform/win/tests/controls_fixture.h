@@ -5,6 +5,7 @@
 
 #include "backend/backend.h"
 #include "internal.h"
+#include "testing.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +110,11 @@ protected:
         Down(hwnd, x, y, window);
         Up(hwnd, x, y, window);
     }
-    // Waits out the double-click time so that the next click is a single one.
-    static void AfterClick() { PumpFor(520); }
+    // The next click is a single one, however soon it comes.
+    static void AfterClick() {
+        Pump();
+        wintest::ForgetLastClick();
+    }
 
     void Key(int vk, bool shift = false, bool ctrl = false, bool alt = false) {
         backend::OsWindow os = OsOf(GetFocus() ? GetFocus() : top);

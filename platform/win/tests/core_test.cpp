@@ -499,6 +499,18 @@ TEST_F(Core, DoubleClicksOnlyForClassesThatAskForThem) {
     EXPECT_EQ(Count(plain, WM_LBUTTONDBLCLK), 0);
     EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
     EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 1);
+
+    // Two clicks in quick succession with the first forgotten between them: two single clicks.
+    wintest::Pump();
+    wintest::ForgetLastClick();
+    g_log.clear();
+    wintest::Click(dbl, 10, 10);
+    wintest::Pump();
+    wintest::ForgetLastClick();
+    wintest::Click(dbl, 10, 10);
+    wintest::Pump();
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
 }
 
 TEST_F(Core, WheelGoesToTheFocusWindow) {
