@@ -14,7 +14,9 @@ namespace {
 // Set by the signal thread, taken by the message loop. Process-wide on purpose: the signals
 // belong to the process, not to one start of the layer.
 std::atomic<bool> g_requested{false};
-HWND g_closing = 0; // the window on top whose close was sent; the next waits until it is gone
+HWND g_target = 0;      // the window whose close was sent last
+uint32_t g_sent_ms = 0; // when
+constexpr uint32_t kResend_ms = 500;
 
 sigset_t SessionSignals() {
     sigset_t set;
@@ -52,6 +54,10 @@ bool SessionEndRequested() {
     return g_requested.load(std::memory_order_relaxed);
 }
 
+// The main window is the oldest top-level window without an owner. The close goes to it while
+// it is enabled, else to the newest enabled top-level window (a dialog or message box on top).
+// A close can be dropped (the window was disabled when it arrived): it is sent again when the
+// target changes or after kResend_ms. The request ends when the main window is gone.
 void CloseForSessionEnd() {
     Core& c = C();
     HWND main = 0;
@@ -62,21 +68,22 @@ void CloseForSessionEnd() {
             break;
         }
     }
-    if (!main) return; // no window yet: the request waits for one
-    if (Enabled(GetWnd(main))) {
-        g_requested = false;
-        g_closing = 0;
-        SendClose(main);
-        return;
-    }
-    if (g_closing && GetWnd(g_closing)) return; // its close is on its way
-    for (auto it = c.tops.rbegin(); it != c.tops.rend(); ++it) {
-        if (Enabled(GetWnd(*it))) {
-            g_closing = *it;
-            SendClose(*it);
-            return;
+    if (!main) {
+        if (g_target) { // it has closed
+            g_requested = false;
+            g_target = 0;
         }
+        return; // else no window yet: the request waits for one
     }
+    HWND target = Enabled(GetWnd(main)) ? main : 0;
+    for (auto it = c.tops.rbegin(); !target && it != c.tops.rend(); ++it)
+        if (Enabled(GetWnd(*it))) target = *it;
+    if (!target) return;
+    uint32_t now = backend::Ticks();
+    if (target == g_target && now - g_sent_ms < kResend_ms) return;
+    g_target = target;
+    g_sent_ms = now;
+    SendClose(target);
 }
 
 } // namespace win

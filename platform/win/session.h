@@ -5,8 +5,8 @@
 // signals in every thread and takes them in one thread of its own (sigwait), which only sets the
 // request and wakes the message loop. The loop (PumpOsEvents) then calls CloseForSessionEnd on
 // the thread that owns the windows. While the main window is disabled by a modal dialog or a
-// message box, that window on top is closed first, and the request stays until the main window
-// has had its close.
+// message box, that window on top is closed first; the request stays until the main window is
+// gone.
 #pragma once
 
 namespace win {
