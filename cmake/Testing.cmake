@@ -13,8 +13,8 @@ include(GoogleTest)
 # Builds every test binary labelled threads (the thread-sanitizer build builds only these).
 add_custom_target(threaded_tests)
 
-# What the tests share and the programs never link (tests/support): temporary folders. Every
-# GoogleTest binary links it.
+# What the tests share and the programs never link (tests/support): temporary folders, and
+# tables of cases (cases.h, header only). Every GoogleTest binary links it.
 add_library(testkit STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp)
 target_include_directories(testkit PUBLIC ${CMAKE_SOURCE_DIR})
 

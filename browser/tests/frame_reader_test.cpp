@@ -2,6 +2,7 @@
 // attributes read in the four orders with both DirFirst values, equal keys in the reverse of
 // the search order, a long directory in one sorted run, and levels out of view.
 #include "browser_fixture.h"
+#include "tests/support/cases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -259,13 +260,13 @@ TEST(SortNumber, TenDigitsForEveryValue) {
                           {7, "0000000007"},
                           {1234567890, "1234567890"},
                           {0xFFFFFFFF, "4294967295"}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::value, [](const Case& c) {
         char text[12];
         std::memset(text, '#', sizeof text);
         FormatSortNumber(c.value, text);
         EXPECT_STREQ(text, c.text);
         EXPECT_EQ(text[11], '#');
-    }
+    });
 }
 
 } // namespace

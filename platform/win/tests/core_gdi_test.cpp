@@ -3,6 +3,7 @@
 // pixels, clipping and images, the screenshot, and the rectangle helpers.
 #include "internal.h"
 #include "testing.h"
+#include "tests/support/cases.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +284,7 @@ TEST(Rects, Helpers) {
         {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}, {0, 0, 20, 10}, FALSE},
         {{0, 0, 0, 0}, {2, 2, 4, 4}, {0, 0, 0, 0}, {2, 2, 4, 4}, FALSE},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [](const Case& c) {
         RECT out;
         EXPECT_EQ(IntersectRect(&out, &c.a, &c.b), c.overlaps);
         EXPECT_EQ(out.left, c.inter.left);
@@ -291,7 +292,7 @@ TEST(Rects, Helpers) {
         UnionRect(&out, &c.a, &c.b);
         EXPECT_EQ(out.left, c.uni.left);
         EXPECT_EQ(out.bottom, c.uni.bottom);
-    }
+    });
     RECT r;
     SetRect(&r, 1, 2, 3, 4);
     InflateRect(&r, 1, 1);
