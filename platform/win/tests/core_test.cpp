@@ -513,6 +513,19 @@ TEST_F(Core, DoubleClicksOnlyForClassesThatAskForThem) {
     EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
 }
 
+// A second click after the double-click time (500 ms) is a single click.
+TEST_F(Core, AClickAfterTheDoubleClickTimeIsSingle) {
+    HWND main = Main();
+    HWND dbl = Child(main, 2, 0, 0, 100, 100, "RecordingDbl");
+    g_log.clear();
+    wintest::Click(dbl, 10, 10);
+    wintest::PumpFor(520);
+    wintest::Click(dbl, 10, 10);
+    wintest::Pump();
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
+    EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
+}
+
 TEST_F(Core, WheelGoesToTheFocusWindow) {
     HWND main = Main();
     HWND a = Child(main, 1, 0, 0, 100, 100);
