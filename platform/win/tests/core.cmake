@@ -38,4 +38,5 @@ suite_script_test(no_display_e2e LABEL e2e
 
 # An idle program on a real X server sleeps, and X input still wakes it.
 suite_script_test(idle_e2e LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh $<TARGET_FILE:windemo>)
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh
+            $<TARGET_FILE:windemo>)

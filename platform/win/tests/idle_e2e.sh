@@ -3,25 +3,18 @@
 # its window up, wakes at most a few times in two seconds (voluntary context switches of all its
 # threads, from /proc), and a key from the X server still wakes it at once (Alt+F4 ends it).
 # Its window surface needs no GL: one or two threads, not the dozens of a software GL context.
-# Usage: idle_e2e.sh WINDEMO
+# Usage: with_xvfb.sh idle_e2e.sh WINDEMO
 set -uo pipefail
 demo=$1
 work=$(mktemp -d)
 pid=
-xvfb=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display") SDL_VIDEODRIVER=x11
+export SDL_VIDEODRIVER=x11
 
 switches() { # voluntary context switches of every thread of $pid
     cat /proc/"$pid"/task/*/status 2>/dev/null |
