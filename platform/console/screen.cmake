@@ -1,31 +1,29 @@
 # The text screen, keys, speaker and timer ticks of the DOS screen programs.
-#   console_screen_core  the pure parts: screen memory, key decoder, character set, timer, wave
-#   console_screen       the services of screen.h over ncurses and SDL audio
+#   console_screen_core  the pure parts: screen memory, key decoder, character set, timer
+#   console_screen       the services of screen.h over ncurses and the tone of platform/audio
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CONSOLE_NCURSESW REQUIRED IMPORTED_TARGET GLOBAL ncursesw)
-find_package(SDL2 REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(console_screen_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/text_cells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/bios_clock.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/square_wave.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/bios_clock.cpp)
 target_include_directories(console_screen_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(console_screen STATIC
     ${CMAKE_CURRENT_LIST_DIR}/screen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_curses.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/speaker_sdl.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/speaker.cpp)
 target_link_libraries(console_screen PUBLIC console_screen_core
-    PRIVATE PkgConfig::CONSOLE_NCURSESW SDL2::SDL2 Threads::Threads)
+    PRIVATE PkgConfig::CONSOLE_NCURSESW audio Threads::Threads)
 
 suite_gtest(console_screen_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/screen_core_test.cpp
     LIBS console_screen_core)
 
 # The speaker through SDL's disk audio driver: the samples it wrote are analysed.
-suite_gtest(console_speaker_tests LABEL program
+suite_gtest(console_speaker_tests LABEL program THREADS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/speaker_test.cpp
     LIBS console_screen)

@@ -1,7 +1,7 @@
 // The PC text-mode services a DOS screen program relies on: the 80 x 25 text screen with a current
 // colour attribute, the keyboard as the BIOS delivers it (a special key reads as NUL and then its
 // scan code), the speaker and the BIOS timer tick count. The program sees plain C-style calls; the
-// terminal (ncurses) and the sound device (SDL audio) stay behind them.
+// terminal (ncurses) and the sound device (platform/audio) stay behind them.
 //
 // The layer starts by itself on the first call. It gives the terminal back as it found it on every
 // way out: ProgramEnd, a return from main, and the signals SIGINT, SIGTERM and SIGHUP.

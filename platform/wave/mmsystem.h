@@ -1,4 +1,4 @@
-// Wave audio: the multimedia waveIn/waveOut calls, over SDL audio (wave.cpp, backend/).
+// Wave audio: the multimedia waveIn/waveOut calls, over SDL audio (wave.cpp, platform/audio).
 //
 // Device 0 and WAVE_MAPPER are SDL's default device of each kind. The program sees the format it
 // asked for (PCM, 8 or 16 bits, one or two channels); SDL converts where the hardware differs.

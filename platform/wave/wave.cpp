@@ -6,7 +6,7 @@
 // run or closed with that lock released, since SDL holds its own lock around the feed.
 #include "mmsystem.h"
 
-#include "backend/audio.h"
+#include "platform/audio/audio.h"
 #include "wave_testing.h"
 
 #include <algorithm>
@@ -262,9 +262,9 @@ MMRESULT Open(Kind kind, HANDLE* handle, UINT deviceId, const WAVEFORMAT* format
     device->kind = kind;
     device->window = window;
     const bool capture = kind == Kind::Input;
-    const wave_backend::Format asked{static_cast<int>(format->nSamplesPerSec),
-                                     reinterpret_cast<const PCMWAVEFORMAT*>(format)->wBitsPerSample,
-                                     format->nChannels};
+    const audio::Format asked{static_cast<int>(format->nSamplesPerSec),
+                              reinterpret_cast<const PCMWAVEFORMAT*>(format)->wBitsPerSample,
+                              format->nChannels};
     if (capture) {
         // Eight seconds of sound, so that a slow moment of the program loses nothing.
         device->ring.resize(std::max<size_t>(65536, 8 * size_t{format->nAvgBytesPerSec}));
@@ -278,8 +278,9 @@ MMRESULT Open(Kind kind, HANDLE* handle, UINT deviceId, const WAVEFORMAT* format
         // Reserve the handle; the entry is complete once the device runs.
         table[device->handle] = nullptr;
     }
-    const wave_backend::Opened opened =
-        wave_backend::Open(capture, asked, capture ? InputFeed : OutputFeed, device.get());
+    const audio::Opened opened =
+        audio::Open(capture ? audio::Direction::Capture : audio::Direction::Output, asked,
+                    capture ? InputFeed : OutputFeed, device.get());
     std::lock_guard<std::mutex> guard(tableLock);
     if (opened.id == 0) {
         table.erase(device->handle);
@@ -292,7 +293,7 @@ MMRESULT Open(Kind kind, HANDLE* handle, UINT deviceId, const WAVEFORMAT* format
     *handle = device->handle;
     Notify(*device, capture ? MM_WIM_OPEN : MM_WOM_OPEN, nullptr);
     if (!capture) {
-        wave_backend::Pause(device->backend, false);
+        audio::Pause(device->backend, false);
     }
     return MMSYSERR_NOERROR;
 }
@@ -312,7 +313,7 @@ MMRESULT Close(Kind kind, HANDLE handle) {
         std::lock_guard<std::mutex> guard(tableLock);
         table.erase(handle);
     }
-    wave_backend::Close(device->backend);
+    audio::Close(device->backend);
     Notify(*device, kind == Kind::Input ? MM_WIM_CLOSE : MM_WOM_CLOSE, nullptr);
     return MMSYSERR_NOERROR;
 }
@@ -391,7 +392,7 @@ MMRESULT Queue(Kind kind, HANDLE handle, WAVEHDR* header, UINT headerSize,
 // ---------------------------------------------------------------------------------------------
 
 UINT waveInGetNumDevs(void) {
-    return wave_backend::Available() ? 1 : 0;
+    return audio::Available() ? 1 : 0;
 }
 
 MMRESULT waveInOpen(HWAVEIN* handle, UINT deviceId, const WAVEFORMAT* format, DWORD_PTR callback,
@@ -430,7 +431,7 @@ MMRESULT waveInStart(HWAVEIN handle) {
         std::lock_guard<std::mutex> guard(device->lock);
         device->started = true;
     }
-    wave_backend::Pause(device->backend, false);
+    audio::Pause(device->backend, false);
     return MMSYSERR_NOERROR;
 }
 
@@ -439,7 +440,7 @@ MMRESULT waveInStop(HWAVEIN handle) {
     if (!device) {
         return MMSYSERR_INVALHANDLE;
     }
-    wave_backend::Pause(device->backend, true);
+    audio::Pause(device->backend, true);
     std::lock_guard<std::mutex> guard(device->lock);
     device->started = false;
     if (!device->queue.empty() && device->queue.front()->dwBytesRecorded > 0) {
@@ -453,7 +454,7 @@ MMRESULT waveInReset(HWAVEIN handle) {
     if (!device) {
         return MMSYSERR_INVALHANDLE;
     }
-    wave_backend::Pause(device->backend, true);
+    audio::Pause(device->backend, true);
     std::lock_guard<std::mutex> guard(device->lock);
     device->started = false;
     ReturnHeaders(*device, device->queue.size());
@@ -467,7 +468,7 @@ MMRESULT waveInReset(HWAVEIN handle) {
 // ---------------------------------------------------------------------------------------------
 
 UINT waveOutGetNumDevs(void) {
-    return wave_backend::Available() ? 1 : 0;
+    return audio::Available() ? 1 : 0;
 }
 
 MMRESULT waveOutOpen(HWAVEOUT* handle, UINT deviceId, const WAVEFORMAT* format, DWORD_PTR callback,

@@ -3,7 +3,6 @@
 #include "bios_clock.h"
 #include "cp437.h"
 #include "key_decoder.h"
-#include "square_wave.h"
 #include "text_cells.h"
 
 #include <gtest/gtest.h>
@@ -224,24 +223,6 @@ TEST(BiosClock, RunsForwardFromTheTimeOfDay) {
     EXPECT_LE(first, 0x1800B0);
     EXPECT_LE(clock.NanosecondsToNextTick(), TickStartNanoseconds(1));
     EXPECT_GE(clock.Ticks(), first);
-}
-
-// --- square wave ---
-
-TEST(SquareWave, HalfPeriodsAtTheFrequency) {
-    SquareWave wave(44100, 1000);
-    std::vector<int16_t> samples(44100);
-    wave.Fill(samples.data(), samples.size(), 600);
-    int changes = 0;
-    for (size_t i = 1; i < samples.size(); ++i) {
-        ASSERT_TRUE(samples[i] == 1000 || samples[i] == -1000);
-        changes += (samples[i] > 0) != (samples[i - 1] > 0);
-    }
-    EXPECT_NEAR(changes, 1200, 1); // two a period
-    EXPECT_EQ(samples[0], 1000);   // a tone starts high
-    wave.Fill(samples.data(), 10, 0);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(samples[i], 0);
 }
 
 } // namespace

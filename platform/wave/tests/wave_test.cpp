@@ -143,6 +143,9 @@ protected:
 // One buffer, handed back and queued again after a pause of the program's own: the device keeps
 // what arrives meanwhile, so the buffers together are the input from its start, without a gap.
 TEST_F(WaveTest, CaptureIsTheInputWithoutGapsAcrossRequeues) {
+    // Sound arrives at a fifth of the other tests' pace: the device's store then lasts over a
+    // second, so that a slow run (under the thread sanitizer, on a busy machine) loses nothing.
+    setenv("SDL_DISKAUDIODELAY", "10", 1);
     const PCMWAVEFORMAT format = Format(11025);
     HWAVEIN in = 0;
     ASSERT_EQ(waveInOpen(&in, 0, AsFormat(format), window, 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);

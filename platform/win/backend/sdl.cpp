@@ -2,6 +2,7 @@
 // the system font's glyph cache, clipboard, cursors and the beep. The only SDL code of the layer.
 #include "backend/backend.h"
 #include "backend/scale.h"
+#include "platform/audio/tone.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -113,8 +114,7 @@ struct State {
     FontMetrics metrics;
     std::array<GlyphCache, 256> glyphs;
     std::array<SDL_Cursor*, 6> cursors{};
-    SDL_AudioDeviceID beep_device = 0;
-    bool audio_started = false;
+    audio::Tone beep{22050, 512}; // its device opened on the first beep
     int scale = 1;                // device pixels per classic pixel, each way (scale.h)
     std::vector<uint32_t> scaled; // a surface multiplied by scale, on its way to the window
 };
@@ -261,8 +261,7 @@ void Stop() {
     for (SDL_Cursor* cursor : g_state->cursors) {
         if (cursor) SDL_FreeCursor(cursor);
     }
-    if (g_state->beep_device) SDL_CloseAudioDevice(g_state->beep_device);
-    if (g_state->audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_state->beep.Close();
     if (g_state->font) TTF_CloseFont(g_state->font);
     delete g_state;
     g_state = nullptr;
@@ -820,29 +819,8 @@ void SetCursorShape(Cursor cursor) {
 }
 
 void Beep(int frequency_hz, int duration_ms) {
-    if (!g_state) return;
-    if (!g_state->audio_started) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        g_state->audio_started = true;
-    }
-    if (!g_state->beep_device) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        g_state->beep_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!g_state->beep_device) return;
-        SDL_PauseAudioDevice(g_state->beep_device, 0);
-    }
-    const int rate = 22050;
-    int samples = rate * duration_ms / 1000;
-    std::vector<int16_t> wave(static_cast<size_t>(std::max(0, samples)));
-    int half = std::max(1, rate / std::max(1, frequency_hz) / 2);
-    for (int i = 0; i < samples; ++i)
-        wave[i] = (i / half) % 2 ? -6000 : 6000;
-    SDL_ClearQueuedAudio(g_state->beep_device);
-    SDL_QueueAudio(g_state->beep_device, wave.data(), static_cast<Uint32>(wave.size() * 2));
+    if (!g_state || !g_state->beep.Open()) return;
+    g_state->beep.Play(static_cast<unsigned>(std::max(0, frequency_hz)), duration_ms);
 }
 
 } // namespace backend

@@ -4,13 +4,17 @@
 #include "internal.h"
 #include "testing.h"
 #include "tests/support/cases.h"
+#include "tests/support/temp_dir.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -324,6 +328,37 @@ TEST(Beep, SoundsOnTheAudioDeviceAndEndsCleanly) {
     wintest::Layer layer;
     EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
     EXPECT_TRUE(MessageBeep(0)); // again, on the device already open
+}
+
+TEST(Beep, IsA120MillisecondSquareWaveOverTheDiskDriver) {
+    testkit::TempDir dir("beep-test");
+    const std::string file = (dir / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        wintest::Layer layer;
+        EXPECT_TRUE(MessageBeep(MB_ICONHAND));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    std::vector<int16_t> samples;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        int16_t s;
+        while (std::fread(&s, sizeof s, 1, f) == 1)
+            samples.push_back(s);
+        std::fclose(f);
+    }
+    // One stretch of sound: 120 ms at 22050 Hz, 440 Hz (two sign changes a period).
+    size_t start = 0;
+    while (start < samples.size() && samples[start] == 0)
+        ++start;
+    size_t end = start;
+    int changes = 0;
+    for (; end < samples.size() && samples[end] != 0; ++end)
+        if (end > start && (samples[end] > 0) != (samples[end - 1] > 0)) ++changes;
+    EXPECT_EQ(end - start, 22050u * 120 / 1000) << samples.size() << " samples";
+    EXPECT_NEAR(changes / 2.0 / 0.12, 440, 10);
+    for (size_t i = end; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0) << "sample " << i << " after the beep";
 }
 
 } // namespace

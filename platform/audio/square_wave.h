@@ -1,5 +1,6 @@
-// The speaker's sound: a square wave of a given frequency, as the timer chip drives it. The
-// phase runs on across buffers and frequency changes, so a tone has no clicks between buffers.
+// A square wave of a given frequency, as the PC's timer chip drives its speaker: the sound of the
+// console speaker and of the beep. The phase runs on across buffers and frequency changes, so a
+// tone has no clicks between buffers.
 #pragma once
 
 #include <cstddef>
