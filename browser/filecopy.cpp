@@ -152,6 +152,41 @@ int GetEntryInfo(char* path, ENTRYINFO* info) {
     return 0;
 }
 
+namespace {
+
+// The destination's path in target; 0 when it does not fit (then shown).
+int TargetPath(HWND owner, const char* destination, char* target) {
+    lstrcpy(target, "");
+    if (AppendPath(target, destination)) return 1;
+    ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
+    return 0;
+}
+
+// Whether the folder of target has room for size bytes; 0 after the failure has been shown.
+int CheckRoom(HWND owner, const char* target, DWORD size) {
+    DWORD freeBytes = 0;
+    if (DosGetFolderFreeBytes(target, &freeBytes) != 0) {
+        ReportDosError(owner, CODE_NOT_A_DISK, "");
+        return 0;
+    }
+    if (freeBytes >= size) return 1;
+    ReportDosError(owner, CODE_NO_ROOM, "");
+    return 0;
+}
+
+// Appends the source's name to target, a directory; 0 when it does not fit (then shown).
+int IntoFolder(HWND owner, char* target, const char* source) {
+    int n = lstrlen(target);
+    if (target[n - 1] != '\\') AppendPath(target, "\\");
+    if (AppendPath(target, NameOf(source))) return 1;
+    ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
+    return 0;
+}
+
+int CopyToTarget(HWND owner, const char* target, const char* source, DWORD size);
+
+} // namespace
+
 int CopyOneFile(HWND owner, const char* destination, const char* source) {
     ENTRYINFO entry;
     char sourcePath[PATH_SIZE];
@@ -161,32 +196,25 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
         ReportDosError(owner, code, source);
         return 0;
     }
-
     // Where the copy goes: into an existing directory under the source's name, else onto
     // the destination's own name.
     char target[PATH_SIZE];
-    lstrcpy(target, "");
-    if (!AppendPath(target, destination)) {
-        ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
+    if (!TargetPath(owner, destination, target) || !CheckRoom(owner, target, entry.Size)) return 0;
+    if (IsDirectory(target) && !IntoFolder(owner, target, source)) return 0;
+    return CopyToTarget(owner, target, source, entry.Size);
+}
+
+int CopyFileInto(HWND owner, const char* folder, const char* source, DWORD size) {
+    char target[PATH_SIZE];
+    if (!TargetPath(owner, folder, target) || !CheckRoom(owner, target, size) ||
+        !IntoFolder(owner, target, source))
         return 0;
-    }
-    DWORD freeBytes = 0;
-    if (DosGetFolderFreeBytes(target, &freeBytes) != 0) {
-        ReportDosError(owner, CODE_NOT_A_DISK, "");
-        return 0;
-    }
-    if (freeBytes < entry.Size) {
-        ReportDosError(owner, CODE_NO_ROOM, "");
-        return 0;
-    }
-    if (IsDirectory(target)) {
-        int n = lstrlen(target);
-        if (target[n - 1] != '\\') AppendPath(target, "\\");
-        if (!AppendPath(target, NameOf(source))) {
-            ReportDosError(owner, DOS_ERR_PATH_NOT_FOUND, target);
-            return 0;
-        }
-    }
+    return CopyToTarget(owner, target, source, size);
+}
+
+namespace {
+
+int CopyToTarget(HWND owner, const char* target, const char* source, DWORD size) {
     uint16_t targetAttrib = 0;
     int lookup = DosGetAttr(target, &targetAttrib);
     if (lookup == 0 && DosSameFile(target, source)) {
@@ -211,7 +239,7 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
     }
     HFILE out = static_cast<HFILE>(outHandle);
 
-    DWORD bufferSize = entry.Size < TRANSFER_MAX ? entry.Size : TRANSFER_MAX;
+    DWORD bufferSize = size < TRANSFER_MAX ? size : TRANSFER_MAX;
     HGLOBAL block = GlobalAlloc(TRANSFER_FLAGS, bufferSize);
     if (!block) {
         _lclose(in);
@@ -223,7 +251,7 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
     DWORD copied = 0;
     int failed = 0;
     WORD status = 0;
-    while (copied < entry.Size && !failed) {
+    while (copied < size && !failed) {
         BusyTick();
         void* data = GlobalLock(block);
         if (!data && GlobalReAlloc(block, bufferSize, TRANSFER_FLAGS)) data = GlobalLock(block);
@@ -272,3 +300,5 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
     }
     return 1;
 }
+
+} // namespace

@@ -233,6 +233,9 @@ struct ENTRYINFO {
 DWORD DiskFreeBytes(int drive);
 int GetEntryInfo(char* path, ENTRYINFO* info);
 int CopyOneFile(HWND owner, const char* destination, const char* source);
+// The copy of source, of size bytes as a search just found it, into folder, a directory the
+// caller has just found or made (a tree copy's step).
+int CopyFileInto(HWND owner, const char* folder, const char* source, DWORD size);
 extern const char SameNameText[]; // "Source and Destination names cannot be the same"
 // Appends text to the path in buffer (PATH_SIZE bytes); 0 when it would not fit, the buffer
 // then holding as much as fits.

@@ -102,7 +102,7 @@ int CopyLevel(HWND owner, char* destination, char* source, int subdirectories) {
             if (!Descend(owner, destination, found.Name) ||
                 !CopyLevel(owner, destination, source, subdirectories))
                 code = WALK_FAILED;
-        } else if (!CopyOneFile(owner, destination, source)) {
+        } else if (!CopyFileInto(owner, destination, source, found.Size)) {
             code = WALK_FAILED;
         }
         source[sourceLength] = 0;

@@ -60,9 +60,10 @@ struct HostEntry {
 // user.DOSATTRIB for the hidden, system and archive bits (else: archive for a file). 0 or an
 // errno value.
 int StatHostEntry(const std::string& path, bool withXattr, HostEntry* out);
-// The same for an entry of an open directory (dirFd) named name; path is its full host path
-// (for the extended attribute).
-int StatHostEntryAt(int dirFd, const char* name, const std::string& path, HostEntry* out);
+// The same for an entry of an open directory (dirFd, or AT_FDCWD) named name; path is its full
+// host path (for the extended attribute).
+int StatHostEntryAt(int dirFd, const char* name, const std::string& path, bool withXattr,
+                    HostEntry* out);
 
 // Renames from to to unless to exists (then EEXIST, and to is left as it was): the kernel's
 // no-replace rename, or where the file system lacks it, RenameNoReplaceFallback. 0 or errno.

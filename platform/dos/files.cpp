@@ -45,7 +45,9 @@
 #include "dos_names.h"
 #include "windir.h"
 
+using dosfolders::At;
 using dosfolders::Folder;
+using dosfolders::HostAt;
 using dosfolders::Join;
 using dosfolders::LookupShort;
 using dosfolders::Lower;
@@ -311,8 +313,10 @@ enum class Last { MustExist, MayBeNew };
 // Walks the directories of a parsed path; the last component is looked up but may be missing
 // (then exists is false and host is the name a create gives it). 0 or a DOS code: 3 for a
 // directory on the way that is missing, 2 for a last component that is not a valid name,
-// 21 for a drive whose folder is gone.
-int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
+// 21 for a drive whose folder is gone. near, a path the same service resolved just before,
+// lends its folders when the new path lies in the same folder.
+int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r,
+                  const Resolved* near = nullptr) {
     r->drive = drive;
     r->comps = std::move(comps);
     const Drive& d = layer.drives[drive];
@@ -326,9 +330,22 @@ int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
         r->parentHost = dir;
         return 0;
     }
-    for (size_t i = 0; i < r->comps.size(); ++i) {
-        Folder* f;
-        int err = layer.folders.Get(dir, &f);
+    Folder* above = nullptr; // the folder that holds dir, and the name of dir in it
+    std::string dirName;
+    Folder* known = nullptr; // the folder of the last component, found already
+    size_t start = 0;
+    if (near && near->drive == drive && near->parent && !near->isRoot &&
+        near->comps.size() == r->comps.size() &&
+        std::equal(r->comps.begin(), r->comps.end() - 1, near->comps.begin())) {
+        known = near->parent;
+        dir = near->parentHost;
+        start = r->comps.size() - 1;
+    }
+    for (size_t i = start; i < r->comps.size(); ++i) {
+        Folder* f = known;
+        int err = known   ? 0
+                  : above ? layer.folders.GetIn(above, dirName, dir, &f)
+                          : layer.folders.Get(dir, &f);
         if (err != 0)
             return (i == 0 && err == ENOENT)           ? DOS_ERR_NOT_READY
                    : (err == ENOENT || err == ENOTDIR) ? DOS_ERR_PATH_NOT_FOUND
@@ -352,16 +369,18 @@ int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r) {
             return 0;
         }
         if (index < 0) return DOS_ERR_PATH_NOT_FOUND;
-        dir = Join(dir, f->names.Entry(index).host);
+        above = f;
+        dirName = f->names.Entry(index).host;
+        dir = Join(dir, dirName);
     }
     return 0;
 }
 
-int Resolve(const char* text, Last last, Resolved* r) {
+int Resolve(const char* text, Last last, Resolved* r, const Resolved* near = nullptr) {
     int drive;
     std::vector<std::string> comps;
     if (int code = dosfiles::ParseDosPath(text, &drive, &comps)) return code;
-    if (int code = ResolveParsed(drive, std::move(comps), r)) return code;
+    if (int code = ResolveParsed(drive, std::move(comps), r, near)) return code;
     if (last == Last::MustExist && !r->exists) return DOS_ERR_FILE_NOT_FOUND;
     return 0;
 }
@@ -377,9 +396,20 @@ bool IsDotName(const std::string& host) {
     return host.size() > slash + 1 && host[slash + 1] == '.';
 }
 
-// The entry of a resolved path as DOS shows it (hidden for dot-names added).
-int StatResolved(const Resolved& r, doshost::HostEntry* e) {
-    if (int err = doshost::StatHostEntry(r.host, true, e)) return doshost::DosCodeFromErrno(err);
+// Where the host entry of a resolved path is reached: from its folder's descriptor where it
+// keeps one, else by the whole host path.
+HostAt EntryAt(const Resolved& r) {
+    if (r.isRoot || !r.parent) return {AT_FDCWD, r.host};
+    return At(r.parent, r.parentHost, BaseName(r.host));
+}
+
+// The entry of a resolved path as DOS shows it (hidden for dot-names added). Without
+// withXattr the hidden, system and archive bits stored for it are not read (for a caller that
+// asks only about the type, the size and the read-only bit).
+int StatResolved(const Resolved& r, doshost::HostEntry* e, bool withXattr = true) {
+    HostAt at = EntryAt(r);
+    if (int err = doshost::StatHostEntryAt(at.fd, at.path.c_str(), r.host, withXattr, e))
+        return doshost::DosCodeFromErrno(err);
     if (!r.isRoot && IsDotName(r.host)) e->attrib |= DOS_ATTR_HIDDEN;
     return 0;
 }
@@ -389,7 +419,9 @@ int StatResolved(const Resolved& r, doshost::HostEntry* e) {
 int PrepareNewName(Resolved& r) {
     if (r.parent) r.parent->names.Release(r.name);
     struct stat st;
-    if (lstat(r.host.c_str(), &st) == 0) return DOS_ERR_ACCESS_DENIED;
+    HostAt at = EntryAt(r);
+    if (fstatat(at.fd, at.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return DOS_ERR_ACCESS_DENIED;
     return 0;
 }
 
@@ -466,12 +498,12 @@ Handle* HandleOf(uint16_t handle) {
 // Opens an existing host file that must be a regular one: never waits (a FIFO swapped in after
 // the look-up opens without blocking and is refused), never takes a terminal. The descriptor,
 // or -1 with errno set (EACCES for what is not a regular file).
-int OpenRegular(const std::string& host, int flags) {
-    int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+int OpenRegular(const HostAt& at, int flags) {
+    int fd = openat(at.fd, at.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENXIO ? (errno = EACCES, -1) : -1; // a FIFO without a reader
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        fcntl(fd, F_SETFL, flags) != 0) { // the status flags asked for: O_NONBLOCK off
         close(fd);
         errno = EACCES;
         return -1;
@@ -502,16 +534,17 @@ int CreateFile(const char* path, uint16_t attrib, bool mustBeNew, uint16_t* hand
     if (r.exists) {
         if (mustBeNew) return DOS_ERR_FILE_EXISTS;
         doshost::HostEntry e;
-        if (int code = StatResolved(r, &e)) return code;
+        if (int code = StatResolved(r, &e, false)) return code;
         if (e.isDir || e.special || (e.attrib & DOS_ATTR_READONLY)) return DOS_ERR_ACCESS_DENIED;
-        fd = OpenRegular(r.host, O_RDWR | O_TRUNC);
+        fd = OpenRegular(EntryAt(r), O_RDWR | O_TRUNC);
         // As DOS does, the file made again takes the attributes asked for; where nothing is
         // stored it reads as a plain changed file already.
         if (fd >= 0 && doshost::ReadDosAttrib(r.host.c_str()) >= 0)
             doshost::WriteDosAttrib(r.host.c_str(), (attrib & 0x06) | DOS_ATTR_ARCHIVE);
     } else {
         if (int code = PrepareNewName(r)) return code;
-        fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        HostAt at = EntryAt(r);
+        fd = openat(at.fd, at.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
     }
     if (fd < 0)
@@ -581,7 +614,7 @@ int Advance(Search& s, DosFindData* find) {
         std::string path = Join(s.dirHost, fe.host);
         std::string alias = fe.alias; // the entry may move when the folder is read again
         doshost::HostEntry e;
-        if (doshost::StatHostEntryAt(s.dirFd, fe.host.c_str(), path, &e) != 0)
+        if (doshost::StatHostEntryAt(s.dirFd, fe.host.c_str(), path, true, &e) != 0)
             continue; // gone since the search began
         if (alias[0] == '.' || fe.host[0] == '.') e.attrib |= DOS_ATTR_HIDDEN;
         if (!MaskAdmits(e.attrib, s.mask)) continue;
@@ -652,14 +685,18 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
     Resolved dir;
     if (int code = ResolveParsed(drive, comps, &dir)) return AsPathError(code);
     doshost::HostEntry de;
-    if (!dir.isRoot && (StatResolved(dir, &de) != 0 || !de.isDir)) return DOS_ERR_PATH_NOT_FOUND;
+    if (!dir.isRoot && (StatResolved(dir, &de, false) != 0 || !de.isDir))
+        return DOS_ERR_PATH_NOT_FOUND;
 
     if (mask == DOS_ATTR_VOLUME) // a mask of the volume bit alone asks for the label only
         return FindLabel(dir, last, find);
 
     Folder* f;
     bool wild = dosnames::HasWildcards(last);
-    if (int err = layer.folders.Get(dir.host, &f, wild ? Use::Listing : Use::Lookup))
+    Use use = wild ? Use::Listing : Use::Lookup;
+    if (int err = dir.isRoot
+                      ? layer.folders.Get(dir.host, &f, use)
+                      : layer.folders.GetIn(dir.parent, BaseName(dir.host), dir.host, &f, use))
         return err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
                                                : doshost::DosCodeFromErrno(err);
     if (!wild) {
@@ -669,6 +706,8 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
         int index = LookupShort(f, dir.host, shortName);
         if (index < 0) return DOS_ERR_FILE_NOT_FOUND;
         Resolved r;
+        r.parent = f;
+        r.parentHost = dir.host;
         r.host = Join(dir.host, f->names.Entry(index).host);
         doshost::HostEntry e;
         if (int code = StatResolved(r, &e))
@@ -815,7 +854,7 @@ int DosChDir(const char* path) {
     Resolved r;
     if (int code = Resolve(path, Last::MustExist, &r)) return Done(AsPathError(code));
     doshost::HostEntry e;
-    if (StatResolved(r, &e) != 0 || !e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
+    if (StatResolved(r, &e, false) != 0 || !e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
     // The folder must be one the user may enter (search permission) before it becomes the
     // drive's directory; the host's working directory is the test. For another drive it goes
     // back to the current drive's directory at once.
@@ -865,7 +904,7 @@ int DosRmDir(const char* path) {
     struct stat own;
     if (lstat(r.host.c_str(), &own) != 0) return Done(DOS_ERR_PATH_NOT_FOUND);
     doshost::HostEntry e;
-    if (int code = StatResolved(r, &e)) return Done(code);
+    if (int code = StatResolved(r, &e, false)) return Done(code);
     if (!e.isDir) return Done(DOS_ERR_PATH_NOT_FOUND);
     if (S_ISLNK(own.st_mode)) {
         // A link shown as a directory: only the link goes, never what it points to; not while
@@ -891,10 +930,11 @@ int DosDelete(const char* path) {
     if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
     if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
-    if (int code = StatResolved(r, &e)) return Done(code);
+    if (int code = StatResolved(r, &e, false)) return Done(code);
     // DOS refuses to delete a read-only file; root would not be stopped by the permission.
     if (e.isDir || (e.attrib & DOS_ATTR_READONLY)) return Done(DOS_ERR_ACCESS_DENIED);
-    if (unlink(r.host.c_str()) != 0) // a link: the link itself
+    HostAt at = EntryAt(r);
+    if (unlinkat(at.fd, at.path.c_str(), 0) != 0) // a link: the link itself
         return Done(doshost::DosCodeFromErrno(errno));
     OwnRemoved(r.parent, r.parentHost, BaseName(r.host));
     return 0;
@@ -913,7 +953,7 @@ int DosRename(const char* oldPath, const char* newPath) {
     if (int code = ResolveParsed(newDrive, newComps, &to)) return Done(AsPathError(code));
     if (to.exists) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
-    if (int code = StatResolved(from, &e)) return Done(code);
+    if (int code = StatResolved(from, &e, false)) return Done(code);
     struct stat own;
     bool isLink = lstat(from.host.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     // A directory is renamed in its own parent only, as DOS does.
@@ -923,7 +963,7 @@ int DosRename(const char* oldPath, const char* newPath) {
     if (int code = PrepareNewName(to)) return Done(code);
     if (int err = doshost::RenameNoReplace(from.host.c_str(), to.host.c_str(), e.isDir && !isLink))
         return Done(doshost::DosCodeFromErrno(err)); // EEXIST: 5, never replaced
-    OwnRemoved(from.parent, from.parentHost, BaseName(from.host));
+    OwnRemoved(from.parent, from.parentHost, BaseName(from.host), from.parent != to.parent);
     OwnAdded(to.parent, to.parentHost, BaseName(to.host), to.name,
              isLink    ? DT_LNK
              : e.isDir ? DT_DIR
@@ -955,7 +995,7 @@ int DosSetAttr(const char* path, uint16_t attrib) {
     if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
     if (r.isRoot) return Done(DOS_ERR_PATH_NOT_FOUND);
     doshost::HostEntry e;
-    if (int code = StatResolved(r, &e)) return Done(code);
+    if (int code = StatResolved(r, &e, false)) return Done(code);
     if ((attrib & ~0x3F) || (attrib & DOS_ATTR_VOLUME) ||
         ((attrib & DOS_ATTR_DIRECTORY) && !e.isDir))
         return Done(DOS_ERR_ACCESS_DENIED);
@@ -1041,29 +1081,34 @@ int DosSameFile(const char* a, const char* b) {
     Resolved ra, rb;
     if (Resolve(a, Last::MustExist, &ra) != 0 || Resolve(b, Last::MustExist, &rb) != 0) return 0;
     struct stat sa, sb;
-    if (stat(ra.host.c_str(), &sa) != 0 || stat(rb.host.c_str(), &sb) != 0) return 0;
+    HostAt at = EntryAt(ra), bt = EntryAt(rb);
+    if (fstatat(at.fd, at.path.c_str(), &sa, 0) != 0 ||
+        fstatat(bt.fd, bt.path.c_str(), &sb, 0) != 0)
+        return 0;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 int DosReplaceFile(const char* from, const char* to) {
     Resolved src, dst;
     if (int code = Resolve(from, Last::MustExist, &src)) return Done(code);
-    if (int code = Resolve(to, Last::MayBeNew, &dst)) return Done(AsPathError(code));
+    if (int code = Resolve(to, Last::MayBeNew, &dst, &src)) return Done(AsPathError(code));
     if (dst.drive != src.drive) return Done(DOS_ERR_NOT_SAME_DEVICE);
     if (src.isRoot || dst.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
-    if (int code = StatResolved(src, &e)) return Done(code);
+    if (int code = StatResolved(src, &e, false)) return Done(code);
     if (e.isDir) return Done(DOS_ERR_ACCESS_DENIED);
     if (dst.exists) {
         doshost::HostEntry old;
-        if (int code = StatResolved(dst, &old)) return Done(code);
+        if (int code = StatResolved(dst, &old, false)) return Done(code);
         if (old.isDir || (old.attrib & DOS_ATTR_READONLY)) return Done(DOS_ERR_ACCESS_DENIED);
     } else if (int code = PrepareNewName(dst)) {
         return Done(code);
     }
-    if (rename(src.host.c_str(), dst.host.c_str()) != 0)
+    HostAt old = EntryAt(src), onto = EntryAt(dst);
+    if (renameat(old.fd, old.path.c_str(), onto.fd, onto.path.c_str()) != 0)
         return Done(doshost::DosCodeFromErrno(errno));
-    OwnRemoved(src.parent, src.parentHost, BaseName(src.host));
+    OwnRemoved(src.parent, src.parentHost, BaseName(src.host),
+               dst.exists || src.parent != dst.parent);
     if (!dst.exists) OwnAdded(dst.parent, dst.parentHost, BaseName(dst.host), dst.name, DT_REG);
     return 0;
 }
@@ -1184,7 +1229,7 @@ int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
     if (int code = Resolve(path, Last::MustExist, &r)) return Done(code);
     if (r.isRoot) return Done(DOS_ERR_ACCESS_DENIED);
     doshost::HostEntry e;
-    if (int code = StatResolved(r, &e)) return Done(code);
+    if (int code = StatResolved(r, &e, false)) return Done(code);
     // Only regular files open: a FIFO would block, a device would never end.
     if (e.isDir || e.special) return Done(DOS_ERR_ACCESS_DENIED);
     // A file DOS sizes cannot hold is never opened, so no copy of it can be partial.
@@ -1192,7 +1237,7 @@ int DosOpen(const char* path, uint16_t mode, uint16_t* handle) {
     if (access != DOS_OPEN_READ && (e.attrib & DOS_ATTR_READONLY))
         return Done(DOS_ERR_ACCESS_DENIED);
     int flags = access == DOS_OPEN_READ ? O_RDONLY : access == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
-    int fd = OpenRegular(r.host, flags);
+    int fd = OpenRegular(EntryAt(r), flags);
     if (fd < 0) return Done(doshost::DosCodeFromErrno(errno));
     return Done(NewHandle(fd, access != DOS_OPEN_READ, r.host, handle));
 }

@@ -5,6 +5,12 @@
 // up to date. A time within two seconds of the last full reading is racy: a change made in the
 // same clock tick after the reading would have left the time as it was. So a listing of a racy
 // folder reads it again, and so does a lookup that misses in one (see LookupShort).
+//
+// Each folder on the way of a resolution is looked up from the descriptor of the folder before
+// it, which was itself just found by its name there: that finds what the whole host path finds,
+// without walking it again. The descriptor keeps the folder's inode alive, so its number cannot
+// pass to another folder while the descriptor is open; one opened again later is taken only
+// when it is still the same folder.
 #include "dos_folders.h"
 
 #include <cerrno>
@@ -34,8 +40,15 @@ bool Racy(const Folder& f) {
 }
 
 int ScanFolder(const std::string& dir, Folder* f, const statx_timestamp& mtime) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return errno;
+    int fd = f->fd >= 0 ? openat(f->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                        : open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        int err = errno;
+        close(fd);
+        return err;
+    }
     std::vector<std::pair<std::string, uint8_t>> listing;
     while (dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
@@ -53,7 +66,8 @@ int ScanFolder(const std::string& dir, Folder* f, const statx_timestamp& mtime) 
 // After a change the layer made in folder f: its names are up to date, and so is the time.
 void Adopt(Folder* f, const std::string& dir) {
     struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0) {
+    if (statx(f->fd >= 0 ? f->fd : AT_FDCWD, f->fd >= 0 ? "" : dir.c_str(),
+              f->fd >= 0 ? AT_EMPTY_PATH : 0, STATX_MTIME, &sx) != 0) {
         f->dirty = true;
         return;
     }
@@ -62,6 +76,15 @@ void Adopt(Folder* f, const std::string& dir) {
 }
 
 } // namespace
+
+Folder::~Folder() {
+    if (fd >= 0) close(fd);
+}
+
+HostAt At(const Folder* f, const std::string& dir, const std::string& name) {
+    if (f && f->fd >= 0) return {f->fd, name};
+    return {AT_FDCWD, Join(dir, name)};
+}
 
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir == "/") return "/" + name;
@@ -75,22 +98,36 @@ std::string Lower(std::string s) {
 }
 
 int FolderCache::Get(const std::string& dir, Folder** out, Use use) {
+    return GetIn(nullptr, "", dir, out, use);
+}
+
+int FolderCache::GetIn(Folder* parent, const std::string& name, const std::string& dir,
+                       Folder** out, Use use) {
+    int at = AT_FDCWD;
+    const char* path = dir.c_str();
+    if (parent && parent->fd >= 0) {
+        at = parent->fd;
+        path = name.c_str();
+    }
     struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) !=
-        0)
+    if (statx(at, path, 0, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &sx) != 0)
         return errno;
     if (!S_ISDIR(sx.stx_mode)) return ENOTDIR;
-    std::unique_ptr<Folder>& f =
-        folders_[{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}];
+    dev_t dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    std::unique_ptr<Folder>& f = folders_[{dev, sx.stx_ino}];
     statx_timestamp btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : statx_timestamp{};
     if (f && !SameTime(f->btime, btime)) {
         forget_(f.get());
+        if (f->fd >= 0) --openFds_;
         f.reset(); // the inode number was given to a new folder
     }
     if (!f) {
         f = std::make_unique<Folder>();
         f->btime = btime;
+        f->dev = dev;
+        f->ino = sx.stx_ino;
     }
+    if (f->fd < 0) OpenFd(f.get(), at, path);
     if (f->dirty || !SameTime(f->mtime, sx.stx_mtime) || (use == Use::Listing && Racy(*f))) {
         if (int err = ScanFolder(dir, f.get(), sx.stx_mtime)) return err;
     }
@@ -98,10 +135,32 @@ int FolderCache::Get(const std::string& dir, Folder** out, Use use) {
     return 0;
 }
 
+void FolderCache::OpenFd(Folder* f, int at, const char* path) {
+    if (openFds_ >= kMaxFds) {
+        // Given back all at once; the folders in use open theirs again as they are looked up.
+        for (auto& [key, other] : folders_)
+            if (other && other->fd >= 0) {
+                close(other->fd);
+                other->fd = -1;
+            }
+        openFds_ = 0;
+    }
+    int fd = openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_dev != f->dev || st.st_ino != f->ino) {
+        close(fd); // changed between the two calls: looked up by path this time
+        return;
+    }
+    f->fd = fd;
+    ++openFds_;
+}
+
 void FolderCache::Drop(dev_t dev, ino_t ino) {
     auto gone = folders_.find({dev, ino});
     if (gone == folders_.end()) return;
     forget_(gone->second.get());
+    if (gone->second->fd >= 0) --openFds_;
     folders_.erase(gone);
 }
 
@@ -117,12 +176,16 @@ int LookupShort(Folder* f, const std::string& dir, const std::string& name) {
     if (!again) {
         struct stat st;
         std::string lower = Lower(name);
-        again = (lstat(Join(dir, lower).c_str(), &st) == 0 && f->names.FindHost(lower) < 0) ||
-                (lstat(Join(dir, name).c_str(), &st) == 0 && f->names.FindHost(name) < 0);
+        HostAt l = At(f, dir, lower), n = At(f, dir, name);
+        again = (fstatat(l.fd, l.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 f->names.FindHost(lower) < 0) ||
+                (fstatat(n.fd, n.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 f->names.FindHost(name) < 0);
     }
     if (!again) return -1;
     struct statx sx;
-    if (statx(AT_FDCWD, dir.c_str(), 0, STATX_MTIME, &sx) != 0 ||
+    HostAt self = At(f, dir, ".");
+    if (statx(self.fd, self.path.c_str(), 0, STATX_MTIME, &sx) != 0 ||
         ScanFolder(dir, f, sx.stx_mtime) != 0)
         return -1;
     return f->names.FindShort(name);
@@ -137,10 +200,10 @@ void OwnAdded(Folder* f, const std::string& dir, const std::string& hostName,
         Adopt(f, dir);
 }
 
-void OwnRemoved(Folder* f, const std::string& dir, const std::string& hostName) {
+void OwnRemoved(Folder* f, const std::string& dir, const std::string& hostName, bool adopt) {
     if (!f) return;
     f->names.MarkGone(hostName);
-    Adopt(f, dir);
+    if (adopt) Adopt(f, dir);
 }
 
 } // namespace dosfolders

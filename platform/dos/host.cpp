@@ -152,35 +152,22 @@ static void AddXattrBits(const std::string& path, HostEntry* out) {
 }
 
 int StatHostEntry(const std::string& path, bool withXattr, HostEntry* out) {
-    struct stat st;
-    bool link = false;
-    if (lstat(path.c_str(), &st) != 0) return errno;
-    if (S_ISLNK(st.st_mode)) {
-        link = true;
-        struct stat target;
-        if (stat(path.c_str(), &target) == 0)
-            st = target; // shown as what it points to; a broken link stays a file
-    }
-    FillEntry(st, link, out);
-    if (withXattr) {
-        if (link && S_ISLNK(st.st_mode))
-            out->attrib |= DOS_ATTR_ARCHIVE;
-        else
-            AddXattrBits(path, out);
-    }
-    return 0;
+    return StatHostEntryAt(AT_FDCWD, path.c_str(), path, withXattr, out);
 }
 
-int StatHostEntryAt(int dirFd, const char* name, const std::string& path, HostEntry* out) {
+int StatHostEntryAt(int dirFd, const char* name, const std::string& path, bool withXattr,
+                    HostEntry* out) {
     struct stat st;
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     bool link = false;
     if (S_ISLNK(st.st_mode)) {
         link = true;
         struct stat target;
-        if (fstatat(dirFd, name, &target, 0) == 0) st = target;
+        if (fstatat(dirFd, name, &target, 0) == 0)
+            st = target; // shown as what it points to; a broken link stays a file
     }
     FillEntry(st, link, out);
+    if (!withXattr) return 0;
     if (link && S_ISLNK(st.st_mode))
         out->attrib |= DOS_ATTR_ARCHIVE; // a broken link: a file with nothing stored
     else

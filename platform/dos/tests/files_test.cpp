@@ -366,6 +366,57 @@ TEST_F(DosDrives, OwnChangesAndOutsideChangesBothShow) {
     EXPECT_EQ(Find("*.*", 0x37).count("F9.TXT"), 0u);
 }
 
+TEST_F(DosDrives, FoldersChangedOutsideTheLayerAreFoundAnew) {
+    // More folders looked into than the layer keeps open at once.
+    const int kFolders = 80;
+    auto sub = [](int i) { return "d/a/b" + std::to_string(i); };
+    for (int i = 0; i < kFolders; ++i) {
+        fs::create_directories(Host(sub(i)));
+        Touch(sub(i) + "/f.txt", "old" + std::to_string(i));
+    }
+    for (int i = 0; i < kFolders; ++i)
+        ASSERT_EQ(ReadDos("A\\B" + std::to_string(i) + "\\F.TXT"), "old" + std::to_string(i));
+    uint16_t attrib, h;
+    // A folder on the way renamed by another program.
+    fs::rename(Host("d/a"), Host("d/z"));
+    EXPECT_EQ(DosGetAttr("A\\B1\\F.TXT", &attrib), DOS_ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosOpen("A\\B70\\F.TXT", DOS_OPEN_READ, &h), DOS_ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(ReadDos("Z\\B1\\F.TXT"), "old1");
+    EXPECT_EQ(ReadDos("Z\\B70\\F.TXT"), "old70");
+    // One removed, one made again with other contents, one replaced by a link to another.
+    fs::remove_all(Host("d/z/b2"));
+    EXPECT_EQ(DosOpen("Z\\B2\\F.TXT", DOS_OPEN_READ, &h), DOS_ERR_PATH_NOT_FOUND);
+    fs::remove_all(Host("d/z/b3"));
+    fs::create_directories(Host("d/z/b3"));
+    Touch("d/z/b3/f.txt", "new");
+    EXPECT_EQ(ReadDos("Z\\B3\\F.TXT"), "new");
+    fs::remove_all(Host("d/z/b4"));
+    fs::create_directory_symlink(Host("d/z/b5"), Host("d/z/b4"));
+    EXPECT_EQ(ReadDos("Z\\B4\\F.TXT"), "old5");
+    // Files renamed and removed in folders the layer has looked into.
+    fs::rename(Host("d/z/b6/f.txt"), Host("d/z/b6/g.txt"));
+    EXPECT_EQ(DosGetAttr("Z\\B6\\F.TXT", &attrib), DOS_ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(ReadDos("Z\\B6\\G.TXT"), "old6");
+    fs::remove(Host("d/z/b79/f.txt"));
+    EXPECT_EQ(DosDelete("Z\\B79\\F.TXT"), DOS_ERR_FILE_NOT_FOUND);
+    // What the layer makes and removes lands in the folders as they are now.
+    ASSERT_EQ(DosCreate("Z\\B7\\NEW.TXT", 0, &h), 0);
+    DosClose(h);
+    EXPECT_TRUE(fs::exists(Host("d/z/b7/new.txt")));
+    EXPECT_EQ(DosDelete("Z\\B4\\F.TXT"), 0); // through the link: the file in b5
+    EXPECT_FALSE(fs::exists(Host("d/z/b5/f.txt")));
+    EXPECT_EQ(DosRename("Z\\B8\\F.TXT", "Z\\B8\\H.TXT"), 0);
+    EXPECT_EQ(Read("d/z/b8/h.txt"), "old8");
+    // The drive's own folder moved away and another put in its place.
+    fs::rename(Host("d"), Host("d-old"));
+    fs::create_directories(Host("d/z/b1"));
+    Touch("d/z/b1/f.txt", "other");
+    EXPECT_EQ(ReadDos("D:\\Z\\B1\\F.TXT"), "other");
+    EXPECT_EQ(DosOpen("D:\\Z\\B9\\F.TXT", DOS_OPEN_READ, &h), DOS_ERR_PATH_NOT_FOUND);
+    fs::remove_all(Host("d"));
+    fs::rename(Host("d-old"), Host("d"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Search
 // ---------------------------------------------------------------------------------------------
