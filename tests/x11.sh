@@ -1,4 +1,5 @@
-# Helpers of the tests that run real programs under Xvfb; sourced, not run.
+# Helpers of the tests that run real programs under Xvfb: a display of their own, windows found
+# by name, the set-up of a temporary folder and the check of how the program ended. Sourced.
 
 # start_xvfb FOLDER SIZE: a display of our own (Xvfb picks a free number and tells it, so tests
 # run side by side); sets xvfb to its pid and exports DISPLAY. Answers 1 when it did not start.
@@ -15,14 +16,56 @@ start_xvfb() {
     export DISPLAY
 }
 
-# wait_window OPTION PATTERN: the id of the first window that xdotool finds with
-# `search OPTION PATTERN` (--name or --classname) within ten seconds, or nothing.
+# wait_window OPTIONS... PATTERN: the id of the first window that xdotool finds with
+# `search OPTIONS... PATTERN` (--name or --classname, --onlyvisible...) within ten seconds, or
+# nothing.
 wait_window() {
     local i id
     for ((i = 0; i < 100; i++)); do
-        id=$(xdotool search "$1" "$2" 2>/dev/null | head -n 1)
+        id=$(xdotool search "$@" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     return 1
+}
+
+# e2e_begin: the set-up of a test that runs one program. Sets tmp to a fresh temporary folder;
+# at exit the program (pid) and the X server (xvfb), when set, are ended and tmp is removed.
+# Defines fail MESSAGE: says it and the program's standard error ($tmp/stderr, without its lines
+# that match the pattern in stderr_noise, when set), and ends the test with 1.
+e2e_begin() {
+    tmp=$(mktemp -d)
+    pid=
+    xvfb=
+    trap e2e_end EXIT
+    fail() {
+        echo "FAIL: $*" >&2
+        if [ -s "$tmp/stderr" ]; then
+            if [ -n "${stderr_noise:-}" ]; then
+                grep -v -- "$stderr_noise" "$tmp/stderr" >&2 || true
+            else
+                cat "$tmp/stderr" >&2
+            fi
+        fi
+        exit 1
+    }
+}
+e2e_end() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+
+# program_ends WHAT: after WHAT (Alt+F4, File Exit...) the program (pid) ends within five
+# seconds with exit code 0; otherwise the test fails.
+program_ends() {
+    local i status=0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1 did not end the program"
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "exit code $status"
 }

@@ -11,24 +11,14 @@
 # tavlix-configuration.png and tavlix-about.png there.
 # Usage: dialogs_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
+. "$(dirname "$0")/../../tests/x11.sh"
 bin=$(realpath "$1")
 metrics=$(realpath "$2")
 xwd2png=$(realpath "$3")
 shots=
 if [ -n "${TAVLIX_SHOTS:-}" ]; then shots=$(realpath "$TAVLIX_SHOTS"); fi
 [ -n "${DISPLAY:-}" ] || { echo "dialogs_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
-tmp=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$tmp/stderr" ] && cat "$tmp/stderr" >&2
-    exit 1
-}
+e2e_begin
 
 # --- the drive, the Windows directory and the settings the browser starts with --------------
 win=$tmp/windows
@@ -49,12 +39,7 @@ export SDL_VIDEODRIVER=x11
 cd "$d"
 "$bin" 2>"$tmp/stderr" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Tavlix$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window called Tavlix"
+wid=$(wait_window --name '^Tavlix$') || fail "no window called Tavlix"
 sleep 0.5
 
 click_at() {
@@ -212,12 +197,7 @@ wait_gone Tavlix "the information dialog's OK from the new button"
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "File, Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
+program_ends "File, Exit"
 keys=$(tr -d '\r' <"$win/TAVLIX.INI" | sed -n 's/=.*//p' | tr '\n' ' ')
 [ "$keys" = "NumberButtons Button0 Button1 Button2 Button3 IncFlags DirFirst ConfFileDel ConfDirDel DefaultEditor Button4 Button5 Button6 Button7 Button8 Button9 Zoom x y cx cy Sort " ] ||
     fail "keys after Exit: $keys"

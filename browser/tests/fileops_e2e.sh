@@ -5,27 +5,10 @@
 # With FILEOPS_SCREENSHOTS=FOLDER it writes tavlix-copy.png (the CopyRen dialog),
 # tavlix-delete.png (the question) and tavlix-mkdir.png (the MkDir dialog) there.
 set -euo pipefail
+. "$(dirname "$0")/../../tests/x11.sh"
 bin=${SUITE_BIN_DIR:?}/tavlix
-tmp=$(mktemp -d)
-pid=
-xvfb=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$tmp/stderr" >&2 || true
-    exit 1
-}
-
-Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+e2e_begin
+start_xvfb "$tmp" 800x600 || fail "Xvfb did not start"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # Drive D: is a temporary folder; the Windows directory another one.
@@ -37,12 +20,7 @@ printf 'alpha\n' >"$tmp/d/work/a.txt"
 cd "$tmp/d/work"
 "$bin" 2>"$tmp/stderr" &
 pid=$!
-main=
-for _ in $(seq 100); do
-    main=$(xdotool search --name '^Tavlix$' 2>/dev/null | head -n 1) && [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || fail "no window called Tavlix"
+main=$(wait_window --name '^Tavlix$') || fail "no window called Tavlix"
 sleep 0.5
 
 # The newest top-level window called Tavlix other than the main window (a dialog or a box).
@@ -117,8 +95,5 @@ sleep 0.3
 [ -d "$tmp/d/newdir" ] || fail "no directory D:\\NEWDIR"
 
 xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
-wait "$pid" || fail "exit code $?"
-pid=
+program_ends Alt+F4
 echo "ok: copied, asked and deleted, made a directory"

@@ -11,24 +11,14 @@
 # With TAVLIX_SHOTS=FOLDER it writes tavlix-start.png, tavlix-deep.png and tavlix-file.png there.
 # Usage: tavlix_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
+. "$(dirname "$0")/../../tests/x11.sh"
 bin=$(realpath "$1")
 metrics=$(realpath "$2")
 xwd2png=$(realpath "$3")
 shots=
 [ -n "${TAVLIX_SHOTS:-}" ] && shots=$(realpath "$TAVLIX_SHOTS")
 [ -n "${DISPLAY:-}" ] || { echo "tavlix_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
-tmp=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$tmp/stderr" ] && cat "$tmp/stderr" >&2
-    exit 1
-}
+e2e_begin
 
 # --- the drives, the Windows directory and the editor that records what it is asked to open ---
 win=$tmp/windows
@@ -68,12 +58,7 @@ export SDL_VIDEODRIVER=x11
 cd "$d"
 "$bin" 2>"$tmp/stderr" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^Tavlix$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window called Tavlix"
+wid=$(wait_window --onlyvisible --name '^Tavlix$') || fail "no window called Tavlix"
 sleep 0.5
 
 # Clicks at client points; every click waits out the double-click time, so the next is single.
@@ -181,12 +166,7 @@ expect_opened "$year/note.ini" "a file in the fourth column after the resize"
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "File, Exit did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit code $status"
+program_ends "File, Exit"
 
 # The settings file: the sort order and the new size of the whole window (frame and title bar).
 ini=$(ls "$win" | grep -i '^tavlix\.ini$' || true)

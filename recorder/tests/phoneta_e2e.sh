@@ -4,28 +4,11 @@
 # input, byte for byte. With PHONETA_SCREENSHOTS=FOLDER it also writes screenshots there
 # (phoneta.png after the recording, phoneta-playing.png while it plays).
 set -euo pipefail
+. "$(dirname "$0")/../../tests/x11.sh"
 bin=${SUITE_BIN_DIR:?}/phoneta
-tmp=$(mktemp -d)
-pid=
-xvfb=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    grep -v 'disk i/o\|Writing to\|Reading from' "$tmp/stderr" >&2 || true
-    exit 1
-}
-
-# A display of our own: Xvfb picks a free number and tells it (other tests run beside us).
-Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$tmp/display")
+e2e_begin
+stderr_noise='disk i/o\|Writing to\|Reading from' # the disk audio driver's own lines
+start_xvfb "$tmp" 640x480 || fail "Xvfb did not start"
 
 # Ten seconds of sound that never reads as silence (0x80), so that the played bytes can be told
 # from the silence around them.
@@ -35,12 +18,7 @@ export SDL_DISKAUDIOFILEIN=$tmp/in.raw SDL_DISKAUDIOFILE=$tmp/out.raw
 
 "$bin" 2>"$tmp/stderr" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Sonavox$' 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window called Sonavox"
+wid=$(wait_window --name '^Sonavox$') || fail "no window called Sonavox"
 sleep 0.5
 xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no icon"
 
@@ -66,10 +44,7 @@ sleep 2
 # The keyboard equivalent of the system menu's Close ends the program.
 kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
 xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
-wait "$pid" || fail "exit code $?"
-pid=
+program_ends Alt+F4
 
 played=$(tr -d '\200' <"$tmp/out.raw" | wc -c)
 [ "$played" -gt 11025 ] || fail "only $played bytes were played"
