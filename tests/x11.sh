@@ -1,10 +1,11 @@
 # Helpers of the tests that run real programs under Xvfb: a display of their own, windows found
 # by name, the set-up of a temporary folder and the check of how the program ended. Sourced.
 
-# start_xvfb FOLDER SIZE: a display of our own (Xvfb picks a free number and tells it, so tests
-# run side by side); sets xvfb to its pid and exports DISPLAY. Answers 1 when it did not start.
+# start_xvfb FOLDER SIZE [XVFB_OPTIONS...]: a display of our own (Xvfb picks a free number and
+# tells it, so tests run side by side); sets xvfb to its pid and exports DISPLAY. Answers 1 when
+# it did not start.
 start_xvfb() {
-    Xvfb -displayfd 1 -screen 0 "$2x24" -nolisten tcp >"$1/display" 2>/dev/null &
+    Xvfb -displayfd 1 "${@:3}" -screen 0 "$2x24" -nolisten tcp >"$1/display" 2>/dev/null &
     xvfb=$!
     local i
     for ((i = 0; i < 100; i++)); do

@@ -7,6 +7,7 @@
 # SHOTS=DIR, screenshots of the open menu, the dialog and the message box are written there.
 # Usage: demo_menus_e2e.sh WINDEMO
 set -euo pipefail
+. "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
 work=$(mktemp -d)
 xvfb=
@@ -16,12 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: Xvfb picks a free number and tells it (other tests run beside us).
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb "$work" 1024x768 || { echo "Xvfb did not start" >&2; exit 1; }
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail

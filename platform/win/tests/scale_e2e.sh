@@ -5,6 +5,7 @@
 # the factor follows the desktop: Xft.dpi in the root window's resources, then GDK_SCALE.
 #   scale_e2e.sh WINDEMO XWD_SCALED
 set -uo pipefail
+. "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
 compare=$2
 tmp=$(mktemp -d)
@@ -20,11 +21,8 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # -noreset: the root window's resources stay while no program is connected.
-Xvfb -displayfd 1 -noreset -screen 0 1920x1440x24 -nolisten tcp >"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$tmp/display") SDL_VIDEODRIVER=x11
+start_xvfb "$tmp" 1920x1440 -noreset || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export SDL_VIDEODRIVER=x11
 
 # start NAME [VAR=VALUE...]: windemo with those variables; sets wid once its window is shown.
 start() {
