@@ -26,7 +26,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0) ? a / b : 0 
 # start_xvfb WORKDIR: a display of our own (Xvfb picks a free number and tells it); sets
 # DISPLAY and XVFB_PID. The caller kills XVFB_PID when done.
 start_xvfb() {
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$1/display" 2>/dev/null &
+    Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp >"$1/display" 2>/dev/null &
     XVFB_PID=$!
     local _
     for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done

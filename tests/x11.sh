@@ -3,9 +3,10 @@
 
 # start_xvfb FOLDER SIZE [XVFB_OPTIONS...]: a display of our own (Xvfb picks a free number and
 # tells it, so tests run side by side); sets xvfb to its pid and exports DISPLAY. Answers 1 when
-# it did not start.
+# it did not start. The server never resets (-noreset): a reset after the last client left
+# refuses a program that connects meanwhile, so a test's polling could make its program fail.
 start_xvfb() {
-    Xvfb -displayfd 1 "${@:3}" -screen 0 "$2x24" -nolisten tcp >"$1/display" 2>/dev/null &
+    Xvfb -displayfd 1 -noreset "${@:3}" -screen 0 "$2x24" -nolisten tcp >"$1/display" 2>/dev/null &
     xvfb=$!
     local i
     for ((i = 0; i < 100; i++)); do

@@ -20,8 +20,8 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# -noreset: the root window's resources stay while no program is connected.
-start_xvfb "$tmp" 1920x1440 -noreset || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+# The root window's resources stay while no program is connected (start_xvfb never resets).
+start_xvfb "$tmp" 1920x1440 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export SDL_VIDEODRIVER=x11
 
 # start NAME [VAR=VALUE...]: windemo with those variables; sets wid once its window is shown.
