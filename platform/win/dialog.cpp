@@ -209,34 +209,12 @@ void DialogBaseUnits(int* width_px, int* height_px) {
 
 namespace {
 
-// What a top-level window of a style adds to its client area (frame and caption), measured
-// once per style on a hidden window of the dialog class.
+// What a top-level window of a style adds to its client area (frame and caption).
 void FrameExtra(DWORD style, int* dx, int* dy) {
-    static std::map<DWORD, POINT> cache;
-    static bool cleanupSet = false;
-    auto it = cache.find(style);
-    if (it == cache.end()) {
-        HWND probe = CreateWindow(DIALOG_CLASS, "", style, 0, 0, 100, 100, 0, 0, 0, nullptr);
-        POINT extra = {0, 0};
-        if (probe) {
-            RECT client, frame;
-            GetClientRect(probe, &client);
-            GetWindowRect(probe, &frame);
-            extra.x = (frame.right - frame.left) - (client.right - client.left);
-            extra.y = (frame.bottom - frame.top) - (client.bottom - client.top);
-            DestroyWindow(probe);
-        }
-        it = cache.emplace(style, extra).first;
-        if (!cleanupSet) {
-            cleanupSet = true;
-            win::AtShutdown([] {
-                cache.clear(); // the system font and metrics may differ next time
-                cleanupSet = false;
-            });
-        }
-    }
-    *dx = it->second.x;
-    *dy = it->second.y;
+    RECT r = {0, 0, 0, 0};
+    AdjustWindowRect(&r, style, FALSE);
+    *dx = r.right - r.left;
+    *dy = r.bottom - r.top;
 }
 
 // The dialog is created where it belongs and as large as it must be, so that the OS window is

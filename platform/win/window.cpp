@@ -920,6 +920,23 @@ void GetClientRect(HWND hwnd, RECT* rect) {
     rect->bottom = w->client.bottom - w->client.top;
 }
 
+// Grows a client rectangle into the rectangle of a top-level window of that style round it (the
+// frame, the caption and, with menu, a menu bar of one line), worked out by the rules a window
+// is laid out by, without making one.
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
+    if (!rect || !EnsureStarted()) return;
+    Wnd probe;
+    probe.style = style & ~DWORD(WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
+    probe.top = std::make_unique<TopLevel>();
+    probe.top->menuBarHeight = menu ? GetSystemMetrics(SM_CYMENU) : 0;
+    probe.rect = {0, 0, 1000, 1000};
+    ComputeClientRect(&probe);
+    rect->left -= probe.client.left;
+    rect->top -= probe.client.top;
+    rect->right += 1000 - probe.client.right;
+    rect->bottom += 1000 - probe.client.bottom;
+}
+
 void GetWindowRect(HWND hwnd, RECT* rect) {
     if (!rect) return;
     *rect = {0, 0, 0, 0};

@@ -787,6 +787,7 @@ void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 void GetClientRect(HWND hwnd, RECT* rect);
 void GetWindowRect(HWND hwnd, RECT* rect); // screen coordinates; a child's relative to the screen
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu); // client rectangle to window rectangle
 BOOL IsZoomed(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 void ClientToScreen(HWND hwnd, POINT* point);

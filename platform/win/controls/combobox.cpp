@@ -123,7 +123,8 @@ struct Combo {
         fieldHeight = chrome::LineHeight(m.hdc()) + 2 * chrome::kBevelWidth + 4;
         int created = cs ? cs->cy : fieldHeight;
         dropHeight = std::max(created - fieldHeight, 3 * chrome::LineHeight(m.hdc()));
-        DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS |
+        // A child that is never shown: it holds the entries and makes no OS window.
+        DWORD listStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS |
                           ((Style(hwnd) & CBS_SORT) ? LBS_SORT : 0);
         list = CreateWindow("listbox", "", listStyle, 0, 0, cs ? cs->cx : 100, dropHeight, hwnd, 0,
                             GetWindowWord(hwnd, GWW_HINSTANCE), nullptr);

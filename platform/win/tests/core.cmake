@@ -36,6 +36,11 @@ suite_script_test(no_display_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/no_display_e2e.sh $<TARGET_FILE:windemo>
             $<TARGET_FILE:phoneta>)
 
+# The programs make only the OS windows they show (tavlix, phoneta and the demo under Xvfb).
+suite_script_test(os_windows_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/os_windows_e2e.sh
+            ${CMAKE_BINARY_DIR}/bin)
+
 # An idle program on a real X server sleeps, and X input still wakes it.
 suite_script_test(idle_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh

@@ -245,6 +245,38 @@ TEST_F(Core, TextAndStylesThroughTheRecord) {
     EXPECT_EQ(after.bottom, before.bottom - 2);
 }
 
+// AdjustWindowRect answers, without making a window, the frame that a window of each kind has.
+TEST_F(Core, AdjustWindowRectGivesTheFrameOfARealWindow) {
+    const DWORD styles[] = {WS_OVERLAPPEDWINDOW,
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
+                            WS_POPUP | WS_DLGFRAME,
+                            WS_POPUP | WS_BORDER,
+                            WS_POPUP,
+                            WS_POPUP | WS_CAPTION | WS_THICKFRAME};
+    for (DWORD style : styles) {
+        HWND hwnd = CreateWindow("Recording", "", style, 10, 20, 300, 200, 0, 0, 0, nullptr);
+        ASSERT_NE(hwnd, 0);
+        RECT client, outer;
+        GetClientRect(hwnd, &client);
+        GetWindowRect(hwnd, &outer);
+        RECT r = {40, 50, 40 + client.right, 50 + client.bottom};
+        AdjustWindowRect(&r, style, FALSE);
+        EXPECT_EQ(r.right - r.left, outer.right - outer.left) << std::hex << style;
+        EXPECT_EQ(r.bottom - r.top, outer.bottom - outer.top) << std::hex << style;
+        POINT origin = {0, 0};
+        ClientToScreen(hwnd, &origin);
+        EXPECT_EQ(40 - r.left, origin.x - outer.left) << std::hex << style;
+        EXPECT_EQ(50 - r.top, origin.y - outer.top) << std::hex << style;
+        DestroyWindow(hwnd);
+    }
+    // A menu bar of one line adds its height above the client area.
+    RECT plain = {0, 0, 100, 100}, withMenu = plain;
+    AdjustWindowRect(&plain, WS_OVERLAPPEDWINDOW, FALSE);
+    AdjustWindowRect(&withMenu, WS_OVERLAPPEDWINDOW, TRUE);
+    EXPECT_EQ(plain.top - withMenu.top, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(withMenu.bottom, plain.bottom);
+}
+
 WindowProcPtr g_oldProc = nullptr;
 std::vector<UINT> g_subclassSaw;
 
