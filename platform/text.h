@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace charset {
 
 inline constexpr char kReplacement = '?';
 
@@ -229,4 +229,4 @@ constexpr uint8_t Cp437Of(const Utf8Char& c) {
     return kReplacement;
 }
 
-} // namespace text
+} // namespace charset

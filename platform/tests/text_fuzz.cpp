@@ -51,43 +51,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each piece as the oracle sees it, and the Latin-1 text one character a piece.
     std::string latin1;
     for (size_t i = 0; i < in.size();) {
-        text::Utf8Char c = text::DecodeUtf8(in, i);
+        charset::Utf8Char c = charset::DecodeUtf8(in, i);
         Check(c.length >= 1 && c.length <= 4 && i + c.length <= in.size());
         std::string piece(in.substr(i, c.length));
-        if (c.status == text::Utf8Status::Ok) {
+        if (c.status == charset::Utf8Status::Ok) {
             auto found = oracle.whole.find(piece);
             Check(found != oracle.whole.end() && found->second == c.code_point);
             std::string again;
-            text::AppendUtf8(again, c.code_point);
+            charset::AppendUtf8(again, c.code_point);
             Check(again == piece);
         } else {
             // Not a character, and no longer a prefix of one with the next byte.
             Check(!oracle.whole.count(piece));
             Check(c.length == 1 || oracle.prefixes.count(piece));
-            if (c.status == text::Utf8Status::Short)
+            if (c.status == charset::Utf8Status::Short)
                 Check(i + c.length == in.size() && oracle.prefixes.count(piece));
             else if (i + c.length < in.size())
                 Check(!oracle.prefixes.count(std::string(in.substr(i, c.length + 1))) &&
                       !oracle.whole.count(std::string(in.substr(i, c.length + 1))));
         }
-        latin1 += text::Latin1Of(c);
+        latin1 += charset::Latin1Of(c);
         i += c.length;
     }
-    Check(text::Utf8ToLatin1(in) == latin1);
+    Check(charset::Utf8ToLatin1(in) == latin1);
 
     // Any bytes as Latin-1: to UTF-8 and back unchanged.
-    Check(text::Utf8ToLatin1(text::Latin1ToUtf8(in)) == in);
+    Check(charset::Utf8ToLatin1(charset::Latin1ToUtf8(in)) == in);
 
     // Any bytes as PC characters (but the blank-like 0 and the control glyphs, which read back
     // as nothing a key could be): through UTF-8 and back unchanged.
     std::string utf8;
     for (unsigned char b : in)
-        text::AppendUtf8(utf8, text::Cp437ToUnicode(b));
+        charset::AppendUtf8(utf8, charset::Cp437ToUnicode(b));
     size_t at = 0;
     for (unsigned char b : in) {
-        text::Utf8Char c = text::DecodeUtf8(utf8, at);
-        Check(c.status == text::Utf8Status::Ok);
-        uint8_t back = text::Cp437Of(c);
+        charset::Utf8Char c = charset::DecodeUtf8(utf8, at);
+        Check(c.status == charset::Utf8Status::Ok);
+        uint8_t back = charset::Cp437Of(c);
         Check(b >= 0x20 && b != 0x7F ? back == b : back == (b == 0 ? ' ' : '?'));
         at += c.length;
     }
@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Case folding keeps the length and touches letters only, and is undone by the other way.
     std::string s(in);
-    std::string upper = text::AsciiUpper(s), lower = text::AsciiLower(s);
-    Check(text::EqualNoCase(upper, lower) && text::CompareNoCase(upper, s) == 0);
-    Check(text::AsciiLower(upper) == lower && text::AsciiUpper(lower) == upper);
+    std::string upper = charset::AsciiUpper(s), lower = charset::AsciiLower(s);
+    Check(charset::EqualNoCase(upper, lower) && charset::CompareNoCase(upper, s) == 0);
+    Check(charset::AsciiLower(upper) == lower && charset::AsciiUpper(lower) == upper);
     return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using text::Utf8Status;
+using charset::Utf8Status;
 
 // A decoded piece as the test writes it: the code point (0 for a bad piece) and its length.
 struct Piece {
@@ -23,7 +23,7 @@ struct Piece {
 std::vector<Piece> Pieces(std::string_view s) {
     std::vector<Piece> out;
     for (size_t i = 0; i < s.size();) {
-        text::Utf8Char c = text::DecodeUtf8(s, i);
+        charset::Utf8Char c = charset::DecodeUtf8(s, i);
         out.push_back({c.code_point, c.length, c.status});
         i += c.length;
     }
@@ -147,11 +147,11 @@ TEST(Utf8, DecodesEachPieceAndConvertsIt) {
     for (const Utf8Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + Show(c.utf8));
         EXPECT_EQ(Pieces(c.utf8), c.pieces);
-        EXPECT_EQ(text::Utf8ToLatin1(c.utf8), c.latin1);
+        EXPECT_EQ(charset::Utf8ToLatin1(c.utf8), c.latin1);
         std::string pc;
         for (size_t i = 0; i < c.utf8.size();) {
-            text::Utf8Char ch = text::DecodeUtf8(c.utf8, i);
-            pc += static_cast<char>(text::Cp437Of(ch));
+            charset::Utf8Char ch = charset::DecodeUtf8(c.utf8, i);
+            pc += static_cast<char>(charset::Cp437Of(ch));
             i += ch.length;
         }
         EXPECT_EQ(pc, c.pc);
@@ -178,7 +178,7 @@ TEST(Utf8, EncodesScalarValuesOnly) {
     };
     for (const auto& c : cases) {
         std::string out;
-        text::AppendUtf8(out, c.code_point);
+        charset::AppendUtf8(out, c.code_point);
         EXPECT_EQ(out, c.utf8) << std::hex << static_cast<uint32_t>(c.code_point);
     }
 }
@@ -187,10 +187,10 @@ TEST(Latin1, EveryByteGoesToUtf8AndBack) {
     std::string all;
     for (int c = 0; c < 256; ++c)
         all += static_cast<char>(c);
-    std::string utf8 = text::Latin1ToUtf8(all);
+    std::string utf8 = charset::Latin1ToUtf8(all);
     EXPECT_EQ(utf8.size(), 128u + 2 * 128u);
     EXPECT_EQ(utf8.substr(128 + 2 * (0xE9 - 0x80), 2), "\xC3\xA9");
-    EXPECT_EQ(text::Utf8ToLatin1(utf8), all);
+    EXPECT_EQ(charset::Utf8ToLatin1(utf8), all);
 }
 
 TEST(Cp437, GlyphsOfTheTextScreen) {
@@ -208,11 +208,12 @@ TEST(Cp437, GlyphsOfTheTextScreen) {
         {0xFF, U'\u00A0'},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text::Cp437ToUnicode(c.ch), c.glyph) << int(c.ch);
+        EXPECT_EQ(charset::Cp437ToUnicode(c.ch), c.glyph) << int(c.ch);
     // The upper half reads back as its codes; every glyph there is distinct.
     for (int ch = 0x80; ch < 0x100; ++ch)
-        ASSERT_EQ(
-            text::Cp437Of({text::Cp437ToUnicode(static_cast<uint8_t>(ch)), 1, Utf8Status::Ok}), ch)
+        ASSERT_EQ(charset::Cp437Of(
+                      {charset::Cp437ToUnicode(static_cast<uint8_t>(ch)), 1, Utf8Status::Ok}),
+                  ch)
             << ch;
 }
 
@@ -222,7 +223,7 @@ TEST(CaseFolding, AsciiLettersOnlyWhateverTheLocale) {
     std::string all;
     for (int c = 1; c < 256; ++c)
         all += static_cast<char>(c);
-    std::string upper = text::AsciiUpper(all), lower = text::AsciiLower(all);
+    std::string upper = charset::AsciiUpper(all), lower = charset::AsciiLower(all);
     for (int c = 1; c < 256; ++c) {
         char ch = static_cast<char>(c);
         bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
@@ -230,11 +231,11 @@ TEST(CaseFolding, AsciiLettersOnlyWhateverTheLocale) {
         EXPECT_EQ(lower[c - 1], capital ? static_cast<char>(c + 32) : ch) << c;
     }
     char buffer[] = "Tavlix.INI \xC4\xE4";
-    text::AsciiLowerInPlace(buffer);
+    charset::AsciiLowerInPlace(buffer);
     EXPECT_STREQ(buffer, "tavlix.ini \xC4\xE4");
-    text::AsciiUpperInPlace(buffer);
+    charset::AsciiUpperInPlace(buffer);
     EXPECT_STREQ(buffer, "TAVLIX.INI \xC4\xE4");
-    text::AsciiUpperInPlace(nullptr);
+    charset::AsciiUpperInPlace(nullptr);
     if (locale) std::setlocale(LC_CTYPE, "C");
 }
 
@@ -250,9 +251,9 @@ TEST(CaseFolding, ComparesWithoutRegardToCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
-        EXPECT_EQ(text::CompareNoCase(c.a, c.b), c.order);
-        EXPECT_EQ(text::CompareNoCase(c.b, c.a), -c.order);
-        EXPECT_EQ(text::EqualNoCase(c.a, c.b), c.order == 0);
+        EXPECT_EQ(charset::CompareNoCase(c.a, c.b), c.order);
+        EXPECT_EQ(charset::CompareNoCase(c.b, c.a), -c.order);
+        EXPECT_EQ(charset::EqualNoCase(c.a, c.b), c.order == 0);
     }
 }
 
