@@ -1,7 +1,7 @@
 // Terminal key sequences (xterm, VT220, Linux console, rxvt forms) to PC keys and scan codes.
 #include "key_decoder.h"
 
-#include "cp437.h"
+#include "platform/text.h"
 
 #include <iterator>
 
@@ -269,23 +269,9 @@ size_t KeyDecoder::DecodeSs3(size_t at) {
 }
 
 size_t KeyDecoder::DecodeUtf8(size_t at) {
-    uint8_t lead = pending_[at];
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead >= 0xF8) {
-        keys_.push_back('?'); // a stray continuation byte
-        return 1;
-    }
-    char32_t code_point = lead & (0x3F >> (length - 1));
-    for (size_t k = 1; k < length; ++k) {
-        if (at + k >= pending_.size()) return 0;
-        uint8_t b = pending_[at + k];
-        if ((b & 0xC0) != 0x80) {
-            keys_.push_back('?');
-            return k;
-        }
-        code_point = (code_point << 6) | (b & 0x3F);
-    }
-    int pc = UnicodeToCp437(code_point);
-    keys_.push_back(pc < 0 ? '?' : static_cast<uint8_t>(pc));
-    return length;
+    std::string_view bytes(reinterpret_cast<const char*>(pending_.data()), pending_.size());
+    charset::Utf8Char c = charset::DecodeUtf8(bytes, at);
+    if (c.status == charset::Utf8Status::Short) return 0;
+    keys_.push_back(charset::Cp437Of(c)); // '?' for a malformed piece or a character the PC lacks
+    return c.length;
 }

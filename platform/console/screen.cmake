@@ -1,5 +1,5 @@
 # The text screen, keys, speaker and timer ticks of the DOS screen programs.
-#   console_screen_core  the pure parts: screen memory, key decoder, character set, timer
+#   console_screen_core  the pure parts: screen memory, key decoder, timer
 #   console_screen       the services of screen.h over ncurses and the tone of platform/audio
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CONSOLE_NCURSESW REQUIRED IMPORTED_TARGET GLOBAL ncursesw)
@@ -8,9 +8,9 @@ find_package(Threads REQUIRED)
 add_library(console_screen_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/text_cells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bios_clock.cpp)
 target_include_directories(console_screen_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(console_screen_core PUBLIC platform_text)
 
 add_library(console_screen STATIC
     ${CMAKE_CURRENT_LIST_DIR}/screen.cpp

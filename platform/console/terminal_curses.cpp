@@ -6,7 +6,7 @@
 // screen (the program runs on); once it is large enough again the whole screen is redrawn.
 #include "terminal.h"
 
-#include "cp437.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <clocale>
@@ -125,7 +125,7 @@ void PutCell(int column, int row, const TextCell& cell) {
     short pair;
     CursesAttr(cell.attr, attrs, pair);
     if (tty.utf8) {
-        wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+        wchar_t text[2] = {static_cast<wchar_t>(charset::Cp437ToUnicode(cell.ch)), L'\0'};
         cchar_t wide;
         setcchar(&wide, text, attrs, pair, nullptr);
         mvadd_wch(row, column, &wide);
@@ -161,17 +161,7 @@ void PrintFinalScreen(const TextCells& cells) {
                 out += (pc >= 0x20 && pc < 0x7F) ? static_cast<char>(pc) : (pc == 219 ? '#' : '?');
                 continue;
             }
-            char32_t u = Cp437ToUnicode(pc);
-            if (u < 0x80) {
-                out += static_cast<char>(u);
-            } else if (u < 0x800) {
-                out += static_cast<char>(0xC0 | (u >> 6));
-                out += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (u >> 12));
-                out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (u & 0x3F));
-            }
+            charset::AppendUtf8(out, charset::Cp437ToUnicode(pc));
         }
         out += '\n';
     }

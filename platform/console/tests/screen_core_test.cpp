@@ -1,7 +1,6 @@
 // The console layer's own logic: the screen memory's teletype rules, the key decoder's table of
 // terminal sequences, the character set, the timer arithmetic and the square wave.
 #include "bios_clock.h"
-#include "cp437.h"
 #include "key_decoder.h"
 #include "text_cells.h"
 
@@ -152,6 +151,9 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
          "\x80"
          "a",
          {'?', 'a'}},
+        {"UTF-8 cut short by a letter", "\xe3\x81q", {'?', 'q'}},
+        {"overlong NUL is no special-key prefix", "\xc0\x80q", {'?', '?', 'q'}},
+        {"surrogate", "\xed\xa0\x80", {'?', '?', '?'}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.input), c.keys) << c.name;
@@ -183,20 +185,6 @@ TEST(KeyDecoder, CutOffSequenceWaitsForItsRestOrIsFlushed) {
     const uint8_t rest[] = {0xa9};
     decoder.Feed(rest, 1);
     EXPECT_EQ(decoder.NextKey(), 0x82);
-}
-
-// --- character set ---
-
-TEST(Cp437, GlyphsAndTheWayBack) {
-    EXPECT_EQ(Cp437ToUnicode(219), U'\u2588'); // full block
-    EXPECT_EQ(Cp437ToUnicode('A'), U'A');
-    EXPECT_EQ(Cp437ToUnicode(0), U' ');
-    EXPECT_EQ(Cp437ToUnicode(1), U'\u263A');
-    EXPECT_EQ(Cp437ToUnicode(0x7F), U'\u2302');
-    EXPECT_EQ(Cp437ToUnicode(0xFE), U'\u25A0');
-    for (int ch = 0x80; ch < 0xFF; ++ch)
-        ASSERT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(ch))), ch) << ch;
-    EXPECT_EQ(UnicodeToCp437(U'\u20AC'), -1);
 }
 
 // --- timer ---
