@@ -96,7 +96,5 @@ HostAt At(const Folder* f, const std::string& dir, const std::string& name);
 
 // dir + "/" + name, for dir "/" as well.
 std::string Join(const std::string& dir, const std::string& name);
-// ASCII letters in lower case, every other byte as it is.
-std::string Lower(std::string s);
 
 } // namespace dosfolders

@@ -3,13 +3,13 @@
 //
 // Aliases follow the VFAT character rules: A-Z, 0-9 and $ % ' - _ @ ~ ` ! ( ) { } ^ # & are kept
 // (letters upper-cased); + , ; = [ ] and every character that cannot be shown (other ASCII
-// punctuation, control bytes, one whole UTF-8 sequence) become _; blanks and every dot but the
-// last are dropped; the extension is up to three characters after the last dot, and leading dots
-// never start one. The alias is the basis cut so that ~N fits in eight characters (VERYLO~1,
-// VERYL~10), then the extension. Names of a folder are given their aliases in byte-sorted order,
-// never in read order, so the result depends only on the set of names: a name that is a valid
-// 8.3 name already keeps it (on a case-only clash the first in sorted order); every other name
-// takes the lowest free ~N. No hashed or time-based tails.
+// punctuation, control bytes, one UTF-8 character, one malformed piece as text.h reads them)
+// become _; blanks and every dot but the last are dropped; the extension is up to three
+// characters after the last dot, and leading dots never start one. The alias is the basis cut so
+// that ~N fits in eight characters (VERYLO~1, VERYL~10), then the extension. Names of a folder are
+// given their aliases in byte-sorted order, never in read order, so the result depends only on the
+// set of names: a name that is a valid 8.3 name already keeps it (on a case-only clash the first in
+// sorted order); every other name takes the lowest free ~N. No hashed or time-based tails.
 #pragma once
 
 #include <cstdint>

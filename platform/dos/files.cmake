@@ -7,6 +7,7 @@ add_library(dos STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ini.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windir.cpp)
 target_include_directories(dos PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR})
+target_link_libraries(dos PUBLIC platform_text)
 
 suite_gtest(dos_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/names_test.cpp

@@ -19,6 +19,7 @@
 //   Services: file handles
 //   Services: errors and paths
 #include "dos.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,7 +51,6 @@ using dosfolders::Folder;
 using dosfolders::HostAt;
 using dosfolders::Join;
 using dosfolders::LookupShort;
-using dosfolders::Lower;
 using dosfolders::OwnAdded;
 using dosfolders::OwnRemoved;
 using dosfolders::Use;
@@ -129,12 +129,6 @@ int Done(int code) {
 int NullPointer() {
     EnsureStarted();
     return Done(DOS_ERR_INVALID_DATA);
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
 }
 
 void CloseSearch(Search& s) {
@@ -238,7 +232,7 @@ void ReadDriveTable() {
         d.root = NormalizeHost(root);
         if (const std::string* label = IniFind(ini, "Labels", letter)) {
             std::string l;
-            for (unsigned char c : Upper(*label))
+            for (unsigned char c : charset::AsciiUpper(*label))
                 if (l.size() < 11) l += (c == ' ' || dosnames::IsShortNameChar(c)) ? char(c) : '_';
             d.label = l;
         }
@@ -364,7 +358,7 @@ int ResolveParsed(int drive, std::vector<std::string> comps, Resolved* r,
                 r->exists = true;
                 r->host = Join(dir, f->names.Entry(index).host);
             } else {
-                r->host = Join(dir, Lower(comp));
+                r->host = Join(dir, charset::AsciiLower(comp));
             }
             return 0;
         }
@@ -758,8 +752,7 @@ int ParseDosPath(const char* text, int* drive, std::vector<std::string>* compone
     const char* p = text;
     int index = layer.current;
     if (len >= 2 && p[1] == ':') {
-        char c = p[0];
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        char c = charset::AsciiUpper(p[0]);
         if (c < 'A' || c > 'Z') return DOS_ERR_INVALID_DRIVE;
         index = c - 'A';
         p += 2;
@@ -787,7 +780,7 @@ int ParseDosPath(const char* text, int* drive, std::vector<std::string>* compone
             return DOS_ERR_PATH_NOT_FOUND; // "..." and longer are no names
         while (comp.back() == '.')
             comp.pop_back(); // "NAME." is NAME, as DOS reads it
-        comps.push_back(Upper(comp));
+        comps.push_back(charset::AsciiUpper(comp));
     }
     if (ComposeDosPath(index, comps).size() > kMaxPath) return DOS_ERR_PATH_NOT_FOUND;
     *drive = index;

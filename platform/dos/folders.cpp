@@ -13,6 +13,8 @@
 // when it is still the same folder.
 #include "dos_folders.h"
 
+#include "platform/text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -89,12 +91,6 @@ HostAt At(const Folder* f, const std::string& dir, const std::string& name) {
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir == "/") return "/" + name;
     return dir + "/" + name;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return s;
 }
 
 int FolderCache::Get(const std::string& dir, Folder** out, Use use) {
@@ -175,7 +171,7 @@ int LookupShort(Folder* f, const std::string& dir, const std::string& name) {
     bool again = !f->ownChange || Older(f->scanned, now, 20);
     if (!again) {
         struct stat st;
-        std::string lower = Lower(name);
+        std::string lower = charset::AsciiLower(name);
         HostAt l = At(f, dir, lower), n = At(f, dir, name);
         again = (fstatat(l.fd, l.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                  f->names.FindHost(lower) < 0) ||

@@ -1,10 +1,11 @@
 // The small INI reader of the drive table.
 #include "dos_ini.h"
 
+#include "platform/text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sstream>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,9 @@ const std::string* IniFind(const std::vector<IniSection>& ini, const std::string
                            const std::string& key) {
     const std::string* found = nullptr;
     for (const IniSection& s : ini) {
-        if (strcasecmp(s.name.c_str(), section.c_str()) != 0) continue;
+        if (!charset::EqualNoCase(s.name, section)) continue;
         for (const auto& [k, v] : s.entries)
-            if (strcasecmp(k.c_str(), key.c_str()) == 0) found = &v;
+            if (charset::EqualNoCase(k, key)) found = &v;
     }
     return found;
 }

@@ -1,6 +1,8 @@
 // 8.3 names, aliases of host names and the per-folder alias cache (see dos_names.h).
 #include "dos_names.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,10 +11,6 @@ namespace dosnames {
 bool IsShortNameChar(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     return c != 0 && std::strchr("$%'-_@~`!(){}^#&", c) != nullptr;
-}
-
-static char Upper(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
 }
 
 bool ToShortName(std::string_view name, std::string* out) {
@@ -26,13 +24,13 @@ bool ToShortName(std::string_view name, std::string* out) {
     std::string s;
     for (unsigned char c : base) {
         if (!IsShortNameChar(c)) return false;
-        s += Upper(c);
+        s += charset::AsciiUpper(char(c));
     }
     if (!ext.empty()) {
         s += '.';
         for (unsigned char c : ext) {
             if (!IsShortNameChar(c)) return false;
-            s += Upper(c);
+            s += charset::AsciiUpper(char(c));
         }
     }
     *out = s;
@@ -46,18 +44,12 @@ static void AppendAliasChars(std::string_view text, std::string* out) {
         if (c == ' ' || c == '.') {
             ++i;
         } else if (c < 0x80) {
-            *out += IsShortNameChar(c) ? Upper(c) : '_';
+            *out += IsShortNameChar(c) ? charset::AsciiUpper(char(c)) : '_';
             ++i;
         } else {
-            // One whole UTF-8 sequence becomes one _; a byte that starts none, a _ of its own.
-            size_t len = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
-            if (c >= 0xF8) len = 1;
-            size_t j = 1;
-            while (j < len && i + j < text.size() &&
-                   (static_cast<unsigned char>(text[i + j]) & 0xC0) == 0x80)
-                ++j;
+            // One UTF-8 character becomes one _, and so does each malformed piece (text.h).
             *out += '_';
-            i += (j == len) ? len : 1;
+            i += charset::DecodeUtf8(text, i).length;
         }
     }
 }
@@ -103,7 +95,7 @@ static bool FillField(std::string_view part, char* field, size_t width) {
             return true; // DOS ignores what follows a * in the same field
         }
         if (c != '?' && !IsShortNameChar(c)) return false;
-        if (at < width) field[at++] = Upper(c);
+        if (at < width) field[at++] = charset::AsciiUpper(char(c));
     }
     return true;
 }

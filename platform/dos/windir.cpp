@@ -1,10 +1,11 @@
 // The Windows directory: where it is, and its files found without regard to case.
 #include "windir.h"
 
+#include "platform/text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 std::string WindowsDirectoryPath() {
@@ -44,7 +45,7 @@ std::string WindowsDirectoryFile(const std::string& name) {
     std::string found = name;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
-            if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            if (charset::EqualNoCase(e->d_name, name)) {
                 found = e->d_name;
                 if (found == name) break; // an exact match wins over a case twin
             }

@@ -70,7 +70,10 @@ TEST(ShortNames, AliasPartsFollowTheCharacterRules) {
         {"x+y,z;w=v[1].c", "X_Y_Z_W_V_1_", "C"},   // + , ; = [ ] become _
         {"caf\xc3\xa9.txt", "CAF_", "TXT"},        // one UTF-8 character, one _
         {"\xff\xfe.dat", "__", "DAT"},             // bytes that start no character, one _ each
-        {"tab\there", "TAB_HERE", ""},             // control bytes become _
+        {"\xe3\x81x.txt", "_X", "TXT"},            // a cut-off character, one _
+        {"\xe0\x80\x80.txt", "___", "TXT"},        // an overlong form is no character
+        {"\xed\xa0\x80\xf4\x90\x80\x80", "_______", ""}, // nor a surrogate or beyond U+10FFFF
+        {"tab\there", "TAB_HERE", ""},                   // control bytes become _
         {"name.", "NAME", ""},
         {"a.  x y", "A", "XY"},
     };
