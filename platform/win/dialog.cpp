@@ -9,10 +9,10 @@
 
 #include "chrome.h"
 #include "internal.h"
+#include "platform/text.h"
 #include "resources.h"
 #include "windows.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +88,7 @@ char Mnemonic(HWND control) {
     GetWindowText(control, text, sizeof text);
     chrome::Label label = chrome::ParseLabel(text, true);
     if (label.underline < 0) return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(label.text[label.underline])));
+    return charset::AsciiUpper(label.text[label.underline]);
 }
 
 bool IsUsable(HWND control) {
@@ -146,7 +146,7 @@ void SendCommand(HWND dialog, int id, HWND control, int code) {
 
 // The control a mnemonic key chooses, searched after the focus control, or 0.
 HWND FindMnemonic(HWND dialog, char key) {
-    key = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    key = charset::AsciiUpper(key);
     if (!key) return 0;
     HWND start = GetFocus();
     if (!IsChild(dialog, start)) start = 0;

@@ -4,21 +4,15 @@
 #include "windows.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/text.h"
 
 int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec);
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool HasWildcards(const std::string& s) {
     return s.find_first_of("*?") != std::string::npos;
@@ -63,7 +57,7 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
                         (!exclusive || (find.Attrib & fileBits & 0x37) != 0) &&
                         std::strcmp(find.Name, ".") != 0 && !(find.Attrib & DOS_ATTR_VOLUME);
             if (take) {
-                std::string name = Lower(find.Name);
+                std::string name = charset::AsciiLower(find.Name);
                 last = Add(listBox, isDir ? "[" + name + "]" : name);
                 if (last < 0) break;
             }
@@ -76,7 +70,7 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
                              DOS_ATTR_DIRECTORY | (fileBits & (DDL_HIDDEN | DDL_SYSTEM)), &find);
             while (!error) {
                 if ((find.Attrib & DOS_ATTR_DIRECTORY) && std::strcmp(find.Name, ".") != 0) {
-                    last = Add(listBox, "[" + Lower(find.Name) + "]");
+                    last = Add(listBox, "[" + charset::AsciiLower(find.Name) + "]");
                     if (last < 0) break;
                 }
                 error = DosFindNext(&find);
@@ -119,7 +113,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticPathId, UIN
     }
     // The drive first, then the directory on it.
     if (dir.size() >= 2 && dir[1] == ':') {
-        int drive = std::toupper(static_cast<unsigned char>(dir[0])) - 'A' + 1;
+        int drive = charset::AsciiUpper(dir[0]) - 'A' + 1;
         if (DosSetDrive(drive) != 0) return FALSE;
         dir.erase(0, 2);
         if (dir.empty() && isDirectory) dir.clear();
@@ -144,7 +138,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticPathId, UIN
     if (staticPathId) {
         char current[DOS_PATH_SIZE];
         if (DosGetCurDir(0, current, sizeof current) == 0)
-            SetDlgItemText(dialog, staticPathId, Lower(current).c_str());
+            SetDlgItemText(dialog, staticPathId, charset::AsciiLower(current).c_str());
     }
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "entry.h"
 #include "internal.h"
 #include "menu.h"
+#include "platform/text.h"
 #include "session.h"
 #include "windows.h"
 
@@ -17,16 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 
 int ShowCommandFromEnvironment() {
     const char* value = std::getenv("CLASSIC_SHOWCMD");
     if (!value || !*value) return SW_SHOWNORMAL;
-    if (strcasecmp(value, "maximized") == 0 || strcasecmp(value, "maximize") == 0)
+    if (charset::EqualNoCase(value, "maximized") || charset::EqualNoCase(value, "maximize"))
         return SW_SHOWMAXIMIZED;
-    if (strcasecmp(value, "minimized") == 0 || strcasecmp(value, "minimize") == 0)
+    if (charset::EqualNoCase(value, "minimized") || charset::EqualNoCase(value, "minimize"))
         return SW_SHOWMINIMIZED;
     char* end = nullptr;
     long n = std::strtol(value, &end, 10);

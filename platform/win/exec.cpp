@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -33,12 +34,6 @@ bool IsExecutableFile(const std::string& path, bool* denied = nullptr) {
     if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0) return true;
     if (denied) *denied = true;
     return false;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // A word that names a DOS path: a drive letter and colon, or a backslash in it.
@@ -61,9 +56,9 @@ std::string HostPathOf(const std::string& dosPath) {
 std::string SearchPath(const std::string& name, bool* denied = nullptr) {
     const char* path = std::getenv("PATH");
     if (!path || name.empty() || name.find('/') != std::string::npos) return "";
-    std::vector<std::string> candidates = {name, Lower(name)};
+    std::vector<std::string> candidates = {name, charset::AsciiLower(name)};
     for (const char* ext : {".exe", ".com"}) {
-        std::string lower = Lower(name);
+        std::string lower = charset::AsciiLower(name);
         if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ext) == 0) {
             candidates.push_back(name.substr(0, name.size() - 4));
             candidates.push_back(lower.substr(0, lower.size() - 4));
@@ -138,7 +133,7 @@ std::string Alias(const std::string& name, bool withDefault) {
     std::string key = BaseName(name);
     char alias[512];
     GetProfileString("Host Programs", key.c_str(), "", alias, sizeof alias);
-    if (!alias[0] && withDefault && Lower(key) == "notepad.exe") return "xdg-open";
+    if (!alias[0] && withDefault && charset::AsciiLower(key) == "notepad.exe") return "xdg-open";
     return alias;
 }
 

@@ -5,6 +5,7 @@
 // changes (moves, sizes, close button, focus changes of the window manager) are handled here as
 // well.
 #include "core.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -247,23 +248,12 @@ void HandleText(const backend::Event& e) {
     }
     // Characters without a key of their own (an input method): they come as WM_CHAR, to the
     // focus window at the time they are taken, as keys do.
-    std::string text = e.text;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        uint32_t cp = b;
-        size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-        if (len > 1) {
-            cp = b & (0xFF >> (len + 1));
-            for (size_t k = 1; k < len && i + k < text.size(); ++k) {
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            }
-        }
-        i += len;
-        if (cp >= 256 || cp < 32) continue;
+    for (char ch : charset::Utf8ToLatin1(e.text)) {
+        if (static_cast<unsigned char>(ch) < 32) continue;
         Queued q;
         q.route = Route::Keyboard;
         q.msg.message = WM_CHAR;
-        q.msg.wParam = static_cast<WPARAM>(cp);
+        q.msg.wParam = static_cast<unsigned char>(ch);
         q.msg.lParam = 1;
         q.msg.time = e.time_ms;
         q.msg.pt = c.mouseScreen;

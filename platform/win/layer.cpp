@@ -1,6 +1,7 @@
 // Start and end of the Windows-style layer, its handle tables, hooks, system metrics and colours,
 // the system font's metrics, and the small rectangle and region helpers of the core.
 #include "core.h"
+#include "platform/text.h"
 
 #include "controls/controls.h"
 
@@ -237,39 +238,18 @@ RECT Region::Bounds() const {
 
 bool SetClipboardText(const std::string& text) {
     if (!EnsureStarted()) return false;
-    std::string utf8;
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue; // CR LF -> LF
-        if (ch < 0x80) {
-            utf8.push_back(static_cast<char>(ch));
-        } else {
-            utf8.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
-    }
-    return backend::SetClipboardText(utf8);
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lf += text[i];
+    return backend::SetClipboardText(charset::Latin1ToUtf8(lf)); // CR LF as LF
 }
 
 std::string GetClipboardText() {
     if (!EnsureStarted()) return {};
-    std::string utf8 = backend::GetClipboardText(), out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
-        uint32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-        for (size_t k = 1; k < len && i + k < utf8.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        i += len;
-        if (cp == '\n') {
-            if (out.empty() || out.back() != '\r') out.push_back('\r');
-            out.push_back('\n');
-        } else if (cp < 256) {
-            out.push_back(static_cast<char>(cp));
-        } else {
-            out.push_back('?');
-        }
+    std::string out;
+    for (char ch : charset::Utf8ToLatin1(backend::GetClipboardText())) {
+        if (ch == '\n' && (out.empty() || out.back() != '\r')) out += '\r'; // LF as CR LF
+        out += ch;
     }
     return out;
 }

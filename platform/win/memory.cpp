@@ -2,9 +2,9 @@
 // is one heap allocation; GlobalReAlloc may move it (the programs unlock it around a resize).
 // Blocks may be far larger than 64 KB. Allocation failures can be injected for tests.
 #include "kernel.h"
+#include "platform/text.h"
 #include "windows.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -207,10 +207,5 @@ int lstrlen(LPCSTR text) {
 int lstrcmpi(LPCSTR a, LPCSTR b) {
     if (!a) a = "";
     if (!b) b = "";
-    for (;; ++a, ++b) {
-        int ca = std::tolower(static_cast<unsigned char>(*a));
-        int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (!ca) return 0;
-    }
+    return charset::CompareNoCase(a, b);
 }

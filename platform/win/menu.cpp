@@ -8,6 +8,7 @@
 #include "menu.h"
 
 #include "internal.h"
+#include "platform/text.h"
 #include "resources.h"
 #include "windows.h"
 
@@ -245,9 +246,7 @@ Label ParseLabel(const std::string& raw) {
 
 char MnemonicOf(const std::string& raw) {
     Label l = ParseLabel(raw);
-    return l.mnemonic < 0 ? 0
-                          : static_cast<char>(std::toupper(static_cast<unsigned char>(
-                                l.text[static_cast<size_t>(l.mnemonic)])));
+    return l.mnemonic < 0 ? 0 : charset::AsciiUpper(l.text[static_cast<size_t>(l.mnemonic)]);
 }
 
 int Width(HDC dc, const std::string& s) {
@@ -863,8 +862,8 @@ void TrackMenuBarKey(HWND hwnd, int key) {
     t.bar = bar;
     t.barIndex = 0;
     if (key) {
-        MnemonicMatch match = FindMnemonic(
-            Find(bar), static_cast<char>(std::toupper(static_cast<unsigned char>(key))), -1);
+        MnemonicMatch match =
+            FindMnemonic(Find(bar), charset::AsciiUpper(static_cast<char>(key)), -1);
         if (match.count == 0) {
             MessageBeep(0);
             return;

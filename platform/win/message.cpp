@@ -4,6 +4,7 @@
 // then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops and the
 // default window procedure.
 #include "core.h"
+#include "platform/text.h"
 #include "session.h"
 
 #include <algorithm>
@@ -19,35 +20,6 @@ bool InRange(UINT m, UINT first, UINT last) {
 bool IsOwnerThread() {
     Core* c = CoreIfStarted();
     return c && c->owner == std::this_thread::get_id();
-}
-
-// Decodes UTF-8 into the layer's 8-bit characters (Latin-1); others are dropped.
-std::string ToLatin1(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        uint32_t cp;
-        int len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else {
-            cp = b & 0x07;
-            len = 4;
-        }
-        if (i + len > utf8.size()) break;
-        for (int k = 1; k < len; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        if (cp < 256) out.push_back(static_cast<char>(cp));
-        i += len;
-    }
-    return out;
 }
 
 void PostFront(const MSG& base, UINT message, WPARAM wParam) {
@@ -295,7 +267,7 @@ BOOL TranslateMessage(const MSG* msg) {
         else if (vk == VK_BACK)
             chars.push_back(0x7F);
     } else if (known && !last.text.empty()) {
-        chars = ToLatin1(last.text);
+        chars = charset::Utf8ToLatin1(last.text);
     } else {
         switch (vk) {
         case VK_BACK: chars = "\b"; break;

@@ -13,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/windir.h"
+#include "platform/text.h"
 
 namespace profile {
 namespace {
@@ -38,7 +38,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return charset::EqualNoCase(a, b);
 }
 
 Line ParseLine(std::string_view raw) {
@@ -335,9 +335,7 @@ class WriteLock {
 public:
     explicit WriteLock(const std::string& path) {
         auto [dir, base] = SplitPath(path);
-        for (char& c : base)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        std::string lock = dir + "/." + base + ".lock";
+        std::string lock = dir + "/." + charset::AsciiLower(base) + ".lock";
         fd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                    0666);
         struct stat st;

@@ -3,11 +3,11 @@
 // resource answers 0.
 #include "internal.h"
 #include "menu.h"
+#include "platform/text.h"
 #include "resources.h"
 #include "windows.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -24,9 +24,7 @@ std::string Key(LPCSTR name) {
     std::string key = name;
     if (key.size() > 1 && key[0] == '#')
         return key; // "#123" names the number 123, as resource compilers have it
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
+    return charset::AsciiUpper(key);
 }
 
 struct Registry {

@@ -3,6 +3,7 @@
 
 #include "core.h"
 #include "dialog.h"
+#include "platform/text.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -119,13 +120,13 @@ void Type(const char* text) {
     for (const char* p = text; p && *p; ++p) {
         bool shift;
         int vk = VkOf(*p, &shift);
-        char one[2] = {*p, 0};
+        std::string one = charset::Latin1ToUtf8(std::string_view(p, 1)); // as the OS gives it
         if (!vk) {
-            backend::PushText(KeyWindow(), one); // a character without a key of its own here
+            backend::PushText(KeyWindow(), one.c_str()); // a character without a key of its own
             continue;
         }
         backend::PushKey(KeyWindow(), vk, true, shift, false, false);
-        backend::PushText(KeyWindow(), one);
+        backend::PushText(KeyWindow(), one.c_str());
         backend::PushKey(KeyWindow(), vk, false, shift, false, false);
     }
 }

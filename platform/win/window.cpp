@@ -10,6 +10,7 @@
 // areas off the client area (the scroll bar code paints and tracks them).
 #include "core.h"
 #include "dialog.h"
+#include "platform/text.h"
 #include "resources.h"
 
 #include <algorithm>
@@ -19,14 +20,7 @@ namespace win {
 namespace {
 
 bool SameName(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return charset::EqualNoCase(a, b);
 }
 
 WndClass* FindClass(LPCSTR name) {

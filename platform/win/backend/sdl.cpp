@@ -3,6 +3,7 @@
 #include "backend/backend.h"
 #include "backend/scale.h"
 #include "platform/audio/tone.h"
+#include "platform/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -157,17 +158,7 @@ SDL_Window* Find(OsWindow window) {
 
 // The layer's texts are Latin-1; SDL wants UTF-8.
 std::string Utf8(const char* latin1) {
-    std::string out;
-    for (const char* p = latin1 ? latin1 : ""; *p; ++p) {
-        unsigned char ch = static_cast<unsigned char>(*p);
-        if (ch < 0x80) {
-            out.push_back(static_cast<char>(ch));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
-    }
-    return out;
+    return charset::Latin1ToUtf8(latin1 ? latin1 : "");
 }
 
 bool IsHeadlessDriver(const char* driver) {

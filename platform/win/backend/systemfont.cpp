@@ -5,10 +5,9 @@
 // its cache, a few milliseconds), so FONTCONFIG_FILE is read at every start of the layer and
 // nothing is left behind.
 #include "backend/backend.h"
+#include "platform/text.h"
 
 #include <fontconfig/fontconfig.h>
-
-#include <strings.h>
 
 namespace backend {
 namespace {
@@ -41,7 +40,7 @@ bool Match(FcConfig* config, const char* family, int size_px, bool exact_family,
         ok = scalable && outline && weight >= FC_WEIGHT_DEMIBOLD;
         if (ok && exact_family) {
             ok = FcPatternGetString(font, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-                 strcasecmp(reinterpret_cast<const char*>(found_family), family) == 0;
+                 charset::EqualNoCase(reinterpret_cast<const char*>(found_family), family);
         }
         if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     }

@@ -318,6 +318,31 @@ TEST(Clipboard, TextKeepsLineEndsAndLatin1Characters) {
     const std::string text = "one\r\ntwo \xE9t\xE9";
     ASSERT_TRUE(win::SetClipboardText(text));
     EXPECT_EQ(win::GetClipboardText(), text);
+    EXPECT_EQ(backend::GetClipboardText(), "one\ntwo \xC3\xA9t\xC3\xA9");
+}
+
+// What another program put there: a character outside Latin-1 and each malformed piece is one
+// '?'. A stray byte used to swallow the three after it, and a sequence cut off at the end gave a
+// control character.
+TEST(Clipboard, ForeignAndMalformedTextAsQuestionMarks) {
+    wintest::Layer layer;
+    const struct {
+        std::string utf8, text;
+    } cases[] = {
+        {"\xE2\x82\xAC 5", "? 5"},
+        {"\x80"
+         "abc",
+         "?abc"},
+        {"x\xC3", "x?"},
+        {"\xC1\x81", "??"}, // an overlong A is no A
+        {"\xF0\x9F\x98\x80!", "?!"},
+        {"a\nb", "a\r\nb"},
+        {"\xED\xA0\x80", "???"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(backend::SetClipboardText(c.utf8));
+        EXPECT_EQ(win::GetClipboardText(), c.text) << c.utf8;
+    }
 }
 
 } // namespace

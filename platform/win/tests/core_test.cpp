@@ -1,6 +1,7 @@
 // Windows and messages of the core, through real input events: creation and destruction,
 // stale handles, subclassing, the keyboard's WM_CHAR rule, focus and activation, the queue's
 // order across threads, capture, disabled windows, double clicks, timers, the close button.
+#include "internal.h"
 #include "testing.h"
 #include "windows.h"
 
@@ -329,6 +330,44 @@ TEST_F(Core, CharactersComeOnlyFromTranslateMessage) {
         EXPECT_EQ(chars, translate ? "aZ\r" : "") << "translate " << translate;
         EXPECT_EQ(Count(main, WM_KEYDOWN), 3);
     }
+}
+
+// Text without a key of its own (an input method, a compose key) comes as WM_CHAR in the layer's
+// Latin-1: a character outside it as '?', as a malformed piece does, and control bytes not at all.
+TEST_F(Core, TypedTextOutsideLatin1ComesAsQuestionMarks) {
+    HWND main = Main();
+    SetFocus(main);
+    const struct {
+        const char* utf8;
+        std::string chars;
+    } cases[] = {
+        {"\xC3\xA9", "\xE9"},
+        {"\xE2\x82\xAC", "?"},
+        {"\xF0\x9F\x98\x80", "?"},
+        {"\x80"
+         "abc",
+         "?abc"},
+        {"\xC0\x80", "??"},
+        {"a\x01"
+         "b",
+         "ab"},
+    };
+    for (const auto& c : cases) {
+        g_log.clear();
+        backend::PushText(win::TopLevelOf(win::GetWnd(main))->top->os, c.utf8);
+        wintest::Pump();
+        std::string chars;
+        for (const Seen& s : g_log)
+            if (s.message == WM_CHAR) chars.push_back(static_cast<char>(s.wParam));
+        EXPECT_EQ(chars, c.chars) << c.utf8;
+    }
+    g_log.clear();
+    wintest::Type("\xE9\xFF"); // the harness types the layer's characters as the OS would
+    wintest::Pump();
+    std::string typed;
+    for (const Seen& s : g_log)
+        if (s.message == WM_CHAR) typed.push_back(static_cast<char>(s.wParam));
+    EXPECT_EQ(typed, "\xE9\xFF");
 }
 
 TEST_F(Core, KeyStateIsThatOfTheMessageTime) {
