@@ -2,6 +2,7 @@
 // asked for, one after the other, with silence between them.
 #include "screen.h"
 #include "speaker.h"
+#include "tests/support/temp_dir.h"
 #include "tone_segments.h"
 
 #include <chrono>
@@ -16,12 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(Speaker, PlaysHighAndLowSquareWavesInTurn) {
-    char path[] = "/tmp/speaker-test-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    testkit::TempDir dir("speaker-test");
+    std::string path = dir.str() + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path, 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 
     const unsigned tones[] = {1200, 600, 1200, 600};
     for (unsigned hz : tones) {
@@ -33,7 +32,6 @@ TEST(Speaker, PlaysHighAndLowSquareWavesInTurn) {
     SpeakerShutdown();
 
     std::vector<int16_t> samples = ReadSamples(path);
-    unlink(path);
     std::vector<ToneSegment> segments = FindToneSegments(samples, 44100);
     // The first tone may be shortened while the device opens; each is there.
     ASSERT_EQ(segments.size(), std::size(tones)) << samples.size() << " samples";

@@ -261,21 +261,18 @@ TEST_F(Gdi, ShapesPensAndImages) {
 }
 
 TEST_F(Gdi, ScreenshotWritesAPng) {
-    char path[] = "/tmp/wincore-shot-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    ASSERT_TRUE(wintest::Screenshot(main, path));
-    FILE* f = std::fopen(path, "rb");
+    testkit::TempDir dir("wincore-shot");
+    std::string path = dir.str() + "/shot.png";
+    ASSERT_TRUE(wintest::Screenshot(main, path.c_str()));
+    FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     unsigned char head[8] = {};
     EXPECT_EQ(std::fread(head, 1, 8, f), 8u);
     std::fclose(f);
-    std::remove(path);
     EXPECT_EQ(head[1], 'P');
     EXPECT_EQ(head[2], 'N');
     EXPECT_EQ(head[3], 'G');
-    EXPECT_FALSE(wintest::Screenshot(0, path));
+    EXPECT_FALSE(wintest::Screenshot(0, path.c_str()));
 }
 
 TEST(Rects, Helpers) {
