@@ -78,32 +78,42 @@ protected:
         Pump();
     }
 
-    // The OS window and surface point of a point in hwnd's client area (or, with window = true,
-    // of its window rectangle, for the non-client scroll bars).
+    // The OS window of hwnd's top-level.
     static backend::OsWindow OsOf(HWND hwnd) {
         win::Wnd* t = win::TopLevelOf(win::GetWnd(hwnd));
         return t && t->top ? t->top->os : 0;
     }
+    // A point of hwnd's client area (or, with window = true, of its window rectangle, for the
+    // non-client scroll bars) as the client point that the harness's input takes.
+    static POINT ClientPoint(HWND hwnd, int x, int y, bool window) {
+        if (!window) return POINT{x, y};
+        win::Wnd* w = win::GetWnd(hwnd);
+        RECT outer = win::WindowRectInSurface(w), client = win::ClientRectInSurface(w);
+        return POINT{outer.left - client.left + x, outer.top - client.top + y};
+    }
+
+    // The same point in the top-level's surface (for reading pixels).
     static POINT SurfacePoint(HWND hwnd, int x, int y, bool window = false) {
         win::Wnd* w = win::GetWnd(hwnd);
         RECT r = window ? win::WindowRectInSurface(w) : win::ClientRectInSurface(w);
         return POINT{r.left + x, r.top + y};
     }
 
+    // The mouse through the layer's harness, each step pumped.
     static void Move(HWND hwnd, int x, int y, bool leftDown = false, bool window = false) {
-        POINT p = SurfacePoint(hwnd, x, y, window);
-        backend::PushMouseMotion(OsOf(hwnd), p.x, p.y, leftDown);
+        POINT p = ClientPoint(hwnd, x, y, window);
+        wintest::MouseMove(hwnd, p.x, p.y, leftDown);
         Pump();
     }
     static void Down(HWND hwnd, int x, int y, bool window = false) {
-        POINT p = SurfacePoint(hwnd, x, y, window);
-        backend::PushMouseMotion(OsOf(hwnd), p.x, p.y, false);
-        backend::PushMouseButton(OsOf(hwnd), p.x, p.y, 1, true);
+        POINT p = ClientPoint(hwnd, x, y, window);
+        wintest::MouseMove(hwnd, p.x, p.y);
+        wintest::MouseDown(hwnd, p.x, p.y);
         Pump();
     }
     static void Up(HWND hwnd, int x, int y, bool window = false) {
-        POINT p = SurfacePoint(hwnd, x, y, window);
-        backend::PushMouseButton(OsOf(hwnd), p.x, p.y, 1, false);
+        POINT p = ClientPoint(hwnd, x, y, window);
+        wintest::MouseUp(hwnd, p.x, p.y);
         Pump();
     }
     static void Click(HWND hwnd, int x, int y, bool window = false) {

@@ -45,11 +45,10 @@ inline void Key(HWND, int vk, bool shift = false, bool ctrl = false, bool alt = 
                          (alt ? wintest::kAlt : 0u));
 }
 
+// A click at a point of top's surface, through the layer's harness.
 inline void Click(HWND top, POINT surface) {
-    backend::OsWindow os = OsOf(top);
-    backend::PushMouseMotion(os, surface.x, surface.y, false);
-    backend::PushMouseButton(os, surface.x, surface.y, 1, true);
-    backend::PushMouseButton(os, surface.x, surface.y, 1, false);
+    RECT client = win::ClientRectInSurface(win::GetWnd(top));
+    wintest::Click(top, surface.x - client.left, surface.y - client.top);
 }
 
 inline void ClickWindow(HWND hwnd) {
