@@ -2,6 +2,7 @@
 // subdirectories, files) through which the user walks to a destination, and an edit box that
 // holds it. The dialog changes the current drive and directory while the lists move and gives
 // both back when it ends; the command then runs the copy, move or rename on the selection.
+#include "platform/text.h"
 #include "tavlix.h"
 
 #define IDC_HEADING 520
@@ -86,7 +87,7 @@ void OnListClick(HWND dialog, int id, WORD code) {
     int fits = 1;
     if (id == IDC_DRIVES) {
         if (twice) {
-            DosSetDrive((item[0] | 0x20) - 'a' + 1); // the letter as the list shows it
+            DosSetDrive(charset::AsciiLower(item[0]) - 'a' + 1); // the letter as the list shows it
             DosGetCurDir(0, working, sizeof working);
         } else {
             lstrcpy(working, item);

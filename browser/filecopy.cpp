@@ -7,9 +7,9 @@
 // file stays exactly as it was and the source is never touched. A read that ends before the
 // size found at the lookup (the source shrank) and a write that stores fewer bytes than it was
 // handed are failures, so a Move never deletes a source whose copy is incomplete.
+#include "platform/text.h"
 #include "tavlix.h"
 
-#include <cctype>
 #include <cstdio>
 
 #define TRANSFER_MAX 0xC000   // at most 48 KB move in one read and one write
@@ -47,7 +47,7 @@ const char* NameOf(const char* path) {
 int IsDirectory(const char* path) {
     int n = lstrlen(path);
     if (n == 3 && path[1] == ':' && path[2] == '\\')
-        return DosDriveType(toupper(path[0]) - 64) == 3;
+        return DosDriveType(charset::AsciiUpper(path[0]) - 64) == 3;
     uint16_t attrib = 0;
     return DosGetAttr(path, &attrib) == 0 && (attrib & DOS_ATTR_DIRECTORY);
 }
@@ -133,7 +133,7 @@ int GetEntryInfo(char* path, ENTRYINFO* info) {
         if (code == DOS_ERR_NO_MORE_FILES) {
             lstrcpy(info->Name, "Drive A");
             info->Name[6] = path[0];
-            info->Size = DiskFreeBytes(toupper(path[0]) - 64);
+            info->Size = DiskFreeBytes(charset::AsciiUpper(path[0]) - 64);
             info->Date = 1;
             info->Time = 0;
             info->Attrib = DOS_ATTR_VOLUME;

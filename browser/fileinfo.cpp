@@ -4,9 +4,9 @@
 //
 // The template is created hidden and shown once its fields are filled. It has no Cancel
 // button, and Escape does not close it: only OK and the system menu's Close do.
+#include "platform/text.h"
 #include "tavlix.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +29,7 @@ void UpperExtension(const char* path, char* out, size_t size) {
     const char* dot = std::strrchr(name, '.');
     size_t n = 0;
     for (const char* p = dot; p && *p && n + 1 < size; ++p)
-        out[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        out[n++] = charset::AsciiUpper(*p);
     out[n] = 0;
 }
 

@@ -4,10 +4,10 @@
 // Margins: 5 pixels around the client area, 5 between the drive list and the first column, 3
 // between columns, 5 between the lists, the scroll bar and the path box, 5 between buttons.
 // The button column is 80 pixels wide and keeps 5 pixels from the right edge.
+#include "platform/text.h"
 #include "tavlix.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -147,8 +147,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* create) {
     // The program extensions, upper case, with one blank after the last.
     char programs[TEXT_SIZE - 1];
     GetProfileString("windows", "Programs", "com exe", programs, sizeof programs);
-    for (char* c = programs; *c; ++c)
-        *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    charset::AsciiUpperInPlace(programs);
     std::strcpy(S.ProgramExts, programs);
     std::strcat(S.ProgramExts, " ");
 

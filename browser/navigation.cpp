@@ -5,10 +5,10 @@
 // The process's current drive and directory are the directory being browsed: a directory
 // chosen in a column is made current, and every rebuild starts from the current directory.
 // After a rebuild the selection is always that directory.
+#include "platform/text.h"
 #include "tavlix.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -112,8 +112,7 @@ int IsProgram(const char* extensions, const char* path) {
         if (n == length) {
             bool same = true;
             for (size_t i = 0; i < n && same; ++i)
-                same = std::toupper(static_cast<unsigned char>(word[i])) ==
-                       std::toupper(static_cast<unsigned char>(extension[i]));
+                same = charset::AsciiUpper(word[i]) == charset::AsciiUpper(extension[i]);
             if (same) return 1;
         }
         word += n;
@@ -145,7 +144,7 @@ void OnDriveListNotify(HWND window, WORD code) {
     if (index == LB_ERR || SendMessage(S.DriveList, LB_GETTEXTLEN, index, 0) >= 8) return;
     SendMessage(S.DriveList, LB_GETTEXT, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(item));
-    int drive = std::tolower(static_cast<unsigned char>(item[2])) - 'a' + 1;
+    int drive = charset::AsciiLower(item[2]) - 'a' + 1;
     // A drive whose current directory cannot be read is not taken: the previous one stays
     // current and selected.
     int previous = DosGetDrive();
@@ -242,7 +241,7 @@ LRESULT OnApplyPath(HWND window) {
     GetWindowText(S.PathBox, text, sizeof text);
     char full[PATH_SIZE];
     if (DosFullPath(text, full, sizeof full) != 0) return 0;
-    int drive = std::toupper(static_cast<unsigned char>(full[0])) - 'A' + 1;
+    int drive = charset::AsciiUpper(full[0]) - 'A' + 1;
     if (DosSetDrive(drive) != 0) return 0;
     if (DosChDir(full) == 0) {
         std::memcpy(S.SelPath, full, PATH_SIZE);
@@ -258,8 +257,7 @@ LRESULT OnApplyPath(HWND window) {
     std::memcpy(S.SelPath, directory, PATH_SIZE);
     int deepest = RefreshAll(window);
     // The file is highlighted in the deepest level; the selection stays its directory.
-    for (char* c = name; *c; ++c)
-        if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c + 32);
+    charset::AsciiLowerInPlace(name);
     LevelSend(deepest, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
     return 0;
 }

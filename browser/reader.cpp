@@ -16,6 +16,7 @@
 //              2044 on sort after every earlier one), then the first 7 characters of the name
 // Keys are compared over their first 12 characters: A to Z as a to z, other bytes by their
 // unsigned value, a key that ends first being the smaller.
+#include "platform/text.h"
 #include "tavlix.h"
 
 #include <algorithm>
@@ -37,15 +38,11 @@ struct SORTKEY {
 // start + i. Used only while one ReadEntries call runs.
 std::vector<SORTKEY> SortKeys;
 
-unsigned char Fold(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // <0, 0, >0 as a is smaller than, equal to or greater than b.
 int CompareKeys(const SORTKEY& a, const SORTKEY& b) {
     for (int i = 0; i < kKeyLength; ++i) {
-        unsigned char x = Fold(static_cast<unsigned char>(a.Text[i]));
-        unsigned char y = Fold(static_cast<unsigned char>(b.Text[i]));
+        auto x = static_cast<unsigned char>(charset::AsciiLower(a.Text[i]));
+        auto y = static_cast<unsigned char>(charset::AsciiLower(b.Text[i]));
         if (x != y) return x < y ? -1 : 1; // the terminator of a shorter key is the smaller
         if (x == 0) return 0;
     }
@@ -84,8 +81,7 @@ SORTKEY BuildKey(const DosFindData& entry) {
 void DisplayText(const DosFindData& entry, char* out, size_t size) {
     const char* format = (entry.Attrib & DOS_ATTR_DIRECTORY) ? "[%s]" : "%s";
     std::snprintf(out, size, format, entry.Name);
-    for (char* c = out; *c; ++c)
-        if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c + 32);
+    charset::AsciiLowerInPlace(out);
 }
 
 // The next entry of a search; a directory pass skips everything that is not a directory.
