@@ -9,9 +9,7 @@ void RegisterPredefinedClasses();
 
 // LB_DIR: a list box passes the message to ListBoxDir (dirlist.cpp, with the directory lists):
 // it adds the entries that match spec with the attributes attrs (DDL_ flags) to the list box,
-// as LB_ADDSTRING does, and answers the index of the last one added or LB_ERR. listbox.cpp holds
-// a weak fallback answering LB_ERR, used only when dirlist.cpp is not linked into the program
-// (a program that calls DlgDirList, or names ListBoxDir, links it).
+// as LB_ADDSTRING does, and answers the index of the last one added or LB_ERR.
 int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec);
 
 // The scroll bar calls (SetScrollPos...) with SB_CTL reach a "scrollbar" control through this

@@ -431,12 +431,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
-// Answers LB_ERR where the directory lists (dirlist.cpp, whose strong definition wins when it is
-// linked) are not part of the program, so that the list box alone does not pull them in.
-__attribute__((weak)) int ListBoxDir(HWND, UINT, LPCSTR) {
-    return LB_ERR;
-}
-
 void RegisterListBoxClass() {
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
