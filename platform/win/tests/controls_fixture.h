@@ -126,27 +126,21 @@ protected:
         wintest::ForgetLastClick();
     }
 
+    // A key with its modifiers pressed around it, and no character; to the focus window.
     void Key(int vk, bool shift = false, bool ctrl = false, bool alt = false) {
-        backend::OsWindow os = OsOf(GetFocus() ? GetFocus() : top);
-        if (shift) backend::PushKey(os, VK_SHIFT, true, true, ctrl, alt);
-        if (ctrl) backend::PushKey(os, VK_CONTROL, true, shift, true, alt);
-        backend::PushKey(os, vk, true, shift, ctrl, alt);
-        backend::PushKey(os, vk, false, shift, ctrl, alt);
-        if (ctrl) backend::PushKey(os, VK_CONTROL, false, shift, false, alt);
-        if (shift) backend::PushKey(os, VK_SHIFT, false, false, ctrl, alt);
+        using wintest::kAlt, wintest::kCtrl, wintest::kShift;
+        unsigned mods = (shift ? kShift : 0u) | (ctrl ? kCtrl : 0u) | (alt ? kAlt : 0u);
+        if (shift) wintest::KeyDown(VK_SHIFT, mods);
+        if (ctrl) wintest::KeyDown(VK_CONTROL, mods);
+        wintest::KeyDown(vk, mods);
+        wintest::KeyUp(vk, mods);
+        if (ctrl) wintest::KeyUp(VK_CONTROL, mods & ~kCtrl);
+        if (shift) wintest::KeyUp(VK_SHIFT, mods & ~kShift);
         Pump();
     }
-    // Types text as a keyboard does: each character a key press with its text.
+    // Types text as a keyboard does (see wintest::Type).
     void Type(const std::string& text) {
-        backend::OsWindow os = OsOf(GetFocus() ? GetFocus() : top);
-        for (char ch : text) {
-            int vk = (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : (unsigned char)ch;
-            bool shift = ch >= 'A' && ch <= 'Z';
-            char s[2] = {ch, 0};
-            backend::PushKey(os, vk, true, shift, false, false);
-            backend::PushText(os, s);
-            backend::PushKey(os, vk, false, shift, false, false);
-        }
+        wintest::Type(text.c_str());
         Pump();
     }
 
