@@ -7,7 +7,7 @@
 #include "mmsystem.h"
 
 #include "platform/audio/audio.h"
-#include "wave_testing.h"
+#include "wave_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,7 +52,7 @@ struct Device {
 std::mutex tableLock;
 std::map<HANDLE, std::shared_ptr<Device>> table;
 HANDLE lastHandle = 0;
-wave_testing::OpenRecord lastOpen[2];
+wave_internal::OpenRecord lastOpen[2];
 std::atomic<uint64_t> droppedBytes{0};
 
 std::shared_ptr<Device> Find(HANDLE handle, Kind kind) {
@@ -532,20 +532,16 @@ MMRESULT waveOutReset(HWAVEOUT handle) {
 // Read-back for tests
 // ---------------------------------------------------------------------------------------------
 
-namespace wave_testing {
+namespace wave_internal {
 
-OpenRecord LastOpen(bool capture) {
+Readings Read() {
     std::lock_guard<std::mutex> guard(tableLock);
-    return lastOpen[capture ? 1 : 0];
+    Readings r;
+    r.lastOpen[0] = lastOpen[0];
+    r.lastOpen[1] = lastOpen[1];
+    r.openDevices = static_cast<int>(table.size());
+    r.droppedBytes = droppedBytes.load();
+    return r;
 }
 
-int OpenDeviceCount() {
-    std::lock_guard<std::mutex> guard(tableLock);
-    return static_cast<int>(table.size());
-}
-
-uint64_t DroppedBytes() {
-    return droppedBytes.load();
-}
-
-} // namespace wave_testing
+} // namespace wave_internal

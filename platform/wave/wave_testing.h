@@ -1,16 +1,15 @@
 // What tests read back from the wave layer: the format SDL's device was really opened with, and
-// how many devices are open. Reads real state; changes nothing.
+// how many devices are open. Reads real state; changes nothing. The library wave_testing, linked
+// by tests only.
 #pragma once
+
+#include "wave_internal.h"
 
 #include <cstdint>
 
 namespace wave_testing {
 
-struct OpenRecord {
-    int rate_hz = 0; // 0: no device of this kind has been opened yet
-    int bits = 0;
-    int channels = 0;
-};
+using OpenRecord = wave_internal::OpenRecord;
 
 // The SDL device of the most recent successful open of each kind.
 OpenRecord LastOpen(bool capture);
