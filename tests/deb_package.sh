@@ -10,17 +10,7 @@
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 build=$(cd "$1" && pwd)
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_begin --go-on
 
 if ! (cd "$tmp" && cpack -G DEB -B "$tmp/out" --config "$build/CPackConfig.cmake") \
     >"$tmp/cpack.log" 2>&1; then

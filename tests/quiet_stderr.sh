@@ -7,19 +7,9 @@
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 bin=$1
-tmp=$(mktemp -d)
-xvfb=
-pid=
 tm=(tmux -L "quiet-$$" -f /dev/null)
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    "${tm[@]}" kill-server 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_at_exit() { "${tm[@]}" kill-server 2>/dev/null; }
+e2e_begin --go-on
 export SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device CLASSIC_WINDIR=$tmp/windows
 
 start_xvfb "$tmp" 640x480 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }

@@ -31,15 +31,25 @@ wait_window() {
     return 1
 }
 
-# e2e_begin: the set-up of a test that runs one program. Sets tmp to a fresh temporary folder;
-# at exit the program (pid) and the X server (xvfb), when set, are ended and tmp is removed.
+# e2e_begin [--go-on]: the set-up of a test that runs programs. Sets tmp to a fresh temporary
+# folder; at exit the program (pid) and the X server (xvfb), when set, are ended, a function
+# e2e_at_exit is run when the script has one, and tmp is removed.
 # Defines fail MESSAGE: says it and the program's standard error ($tmp/stderr, without its lines
-# that match the pattern in stderr_noise, when set), and ends the test with 1.
+# that match the pattern in stderr_noise, when set), and ends the test with 1. With --go-on, fail
+# says the message only, counts it in failures, and the test goes on.
 e2e_begin() {
     tmp=$(mktemp -d)
     pid=
     xvfb=
+    failures=0
     trap e2e_end EXIT
+    if [ "${1:-}" = --go-on ]; then
+        fail() {
+            echo "FAIL: $*" >&2
+            failures=$((failures + 1))
+        }
+        return 0
+    fi
     fail() {
         echo "FAIL: $*" >&2
         if [ -s "$tmp/stderr" ]; then
@@ -55,6 +65,7 @@ e2e_begin() {
 e2e_end() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    if declare -F e2e_at_exit >/dev/null; then e2e_at_exit; fi
     rm -rf "$tmp"
 }
 
