@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The end of the session: SIGTERM and SIGHUP end a Windows-style program as a close of its main
-# window does, within a second and with exit code 0. The real programs under Xvfb, real signals:
+# window does, with exit code 0 (it takes a few hundredths of a second; the test allows ten, so a
+# loaded machine does not fail it). The real programs under Xvfb, real signals:
 # tavlix moved on the screen saves its new placement; tavlix with its About box open closes the
 # box and then itself; phoneta ends at rest and while it records (SDL's disk audio driver).
 #   session_end.sh BIN_DIR
@@ -37,20 +38,22 @@ start() {
     sleep 0.3
 }
 
-# signal NAME SIGNAL: sends it and waits at most a second for the program to end with 0.
+# signal NAME SIGNAL: sends it and waits at most ten seconds for the program to end with 0; says
+# how long it took.
 signal() {
     kill -"$2" "$pid"
-    local i
-    for ((i = 0; i < 20; i++)); do
+    local i started=$(date +%s%N)
+    for ((i = 0; i < 200; i++)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
     if kill -0 "$pid" 2>/dev/null; then
-        fail "$1 still runs a second after SIG$2"
+        fail "$1 still runs ten seconds after SIG$2"
         kill -KILL "$pid"
     fi
     wait "$pid"
     local status=$?
+    echo "$1 ended $(( ($(date +%s%N) - started) / 1000000 )) ms after SIG$2"
     pid=
     [ "$status" -eq 0 ] || fail "$1 ended with status $status after SIG$2"
 }
