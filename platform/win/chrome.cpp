@@ -21,6 +21,8 @@ int SysIndex(Role role) {
     case Role::Selection: return COLOR_HIGHLIGHT;
     case Role::SelectionText: return COLOR_HIGHLIGHTTEXT;
     case Role::Track: return COLOR_SCROLLBAR;
+    case Role::Menu: return COLOR_MENU;
+    case Role::MenuText: return COLOR_MENUTEXT;
     }
     return COLOR_BTNFACE;
 }

@@ -23,7 +23,9 @@ enum class Role {
     GrayText,   // text of disabled items
     Selection,  // background of selected items and text
     SelectionText,
-    Track, // the scroll bar's track
+    Track,    // the scroll bar's track
+    Menu,     // the menu bar and the popup menus
+    MenuText, // their items' text
 };
 
 COLORREF Color(Role role);

@@ -7,6 +7,7 @@
 // Sections: menu objects; the menu bar; popup windows; tracking.
 #include "menu.h"
 
+#include "chrome.h"
 #include "internal.h"
 #include "platform/text.h"
 #include "resources.h"
@@ -220,56 +221,33 @@ Metrics FontMetrics() {
     return m;
 }
 
-// The label without its "&" markers, the index of the mnemonic character in it (or -1), and
-// the accelerator text after "\t".
+// The label as shown (through the controls' parser: "&x" marks the mnemonic, "&&" is one "&")
+// and the accelerator text after "\t".
 struct Label {
-    std::string text;
-    int mnemonic = -1;
+    chrome::Label shown;
+    std::string main; // the raw text before "\t"
     std::string accel;
 };
 
 Label ParseLabel(const std::string& raw) {
     Label label;
     size_t tab = raw.find('\t');
-    std::string main = raw.substr(0, tab);
+    label.main = raw.substr(0, tab);
     if (tab != std::string::npos) label.accel = raw.substr(tab + 1);
-    for (size_t i = 0; i < main.size(); ++i) {
-        if (main[i] == '&' && i + 1 < main.size()) {
-            if (main[i + 1] != '&' && label.mnemonic < 0)
-                label.mnemonic = static_cast<int>(label.text.size());
-            ++i;
-        }
-        label.text += main[i];
-    }
+    label.shown = chrome::ParseLabel(label.main, true);
     return label;
 }
 
 char MnemonicOf(const std::string& raw) {
-    Label l = ParseLabel(raw);
-    return l.mnemonic < 0 ? 0 : charset::AsciiUpper(l.text[static_cast<size_t>(l.mnemonic)]);
+    chrome::Label l = ParseLabel(raw).shown;
+    return l.underline < 0 ? 0 : charset::AsciiUpper(l.text[static_cast<size_t>(l.underline)]);
 }
 
-int Width(HDC dc, const std::string& s) {
-    return s.empty() ? 0 : LOWORD(GetTextExtent(dc, s.c_str(), static_cast<int>(s.size())));
-}
-
-void FillColor(HDC dc, const RECT& r, int colorIndex) {
-    FillRect(dc, &r, GetSysColorBrush(colorIndex));
-}
-
-// Text with its mnemonic underlined.
-void DrawLabel(HDC dc, int x, int y, const Label& label, COLORREF color, int lineHeight) {
-    SetTextColor(dc, color);
-    SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, x, y, label.text.c_str(), static_cast<int>(label.text.size()));
-    if (label.mnemonic >= 0) {
-        int left = x + Width(dc, label.text.substr(0, static_cast<size_t>(label.mnemonic)));
-        int w = Width(dc, label.text.substr(static_cast<size_t>(label.mnemonic), 1));
-        HBRUSH brush = CreateSolidBrush(color);
-        RECT u = {left, y + lineHeight - 2, left + w, y + lineHeight - 1};
-        FillRect(dc, &u, brush);
-        DeleteObject(brush);
-    }
+// Text with its mnemonic underlined, its top at y; disabled items are gray, not embossed.
+void DrawItemText(HDC dc, int x, int y, int right, const std::string& text, chrome::Role color,
+                  bool prefix = true) {
+    chrome::DrawLabel(dc, RECT{x, y, right, y + chrome::LineHeight(dc)}, text, chrome::Align::Left,
+                      false, true, prefix, color);
 }
 
 struct BarItem {
@@ -286,7 +264,7 @@ std::vector<BarItem> LayoutBar(HMENU menu, int width) {
     HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     int x = 0, y = 0;
     for (const Item& item : m->items) {
-        int w = Width(dc, ParseLabel(item.text).text) + 2 * fm.ave;
+        int w = chrome::TextWidth(dc, ParseLabel(item.text).shown.text) + 2 * fm.ave;
         out.push_back(BarItem{{x, y, x + w, y + rowH}});
         x += w;
     }
@@ -313,9 +291,9 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
     if (!m) return;
     int width = bar.right - bar.left, height = bar.bottom - bar.top;
     RECT all = {bar.left, bar.top, bar.right, bar.bottom};
-    FillColor(dc, all, COLOR_MENU);
+    chrome::Fill(dc, all, chrome::Role::Menu);
     RECT line = {bar.left, bar.bottom - 1, bar.right, bar.bottom};
-    FillColor(dc, line, COLOR_BTNSHADOW);
+    chrome::Fill(dc, line, chrome::Role::Shadow);
     std::vector<BarItem> items = LayoutBar(menu, width);
     for (BarItem& item : items)
         OffsetRect(&item.rect, bar.left, bar.top);
@@ -328,11 +306,11 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
         const RECT& r = items[i].rect;
         bool gray = item.flags & (MF_GRAYED | MF_DISABLED);
         bool hot = static_cast<int>(i) == selected;
-        if (hot) FillColor(dc, r, COLOR_HIGHLIGHT);
-        COLORREF color = GetSysColor(hot    ? COLOR_HIGHLIGHTTEXT
-                                     : gray ? COLOR_GRAYTEXT
-                                            : COLOR_MENUTEXT);
-        DrawLabel(dc, r.left + fm.ave, r.top + 3, ParseLabel(item.text), color, fm.height);
+        if (hot) chrome::Fill(dc, r, chrome::Role::Selection);
+        chrome::Role color = hot    ? chrome::Role::SelectionText
+                             : gray ? chrome::Role::GrayText
+                                    : chrome::Role::MenuText;
+        DrawItemText(dc, r.left + fm.ave, r.top + 3, r.right, ParseLabel(item.text).main, color);
     }
     SelectObject(dc, old);
 }
@@ -391,7 +369,7 @@ void PaintPopup(HWND hwnd, HDC dc) {
     Menu* m = level ? Find(level->menu) : nullptr;
     RECT client;
     GetClientRect(hwnd, &client);
-    FillColor(dc, client, COLOR_MENU);
+    chrome::Fill(dc, client, chrome::Role::Menu);
     if (!m) return;
     Metrics fm = FontMetrics();
     HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -402,24 +380,22 @@ void PaintPopup(HWND hwnd, HDC dc) {
             int mid = (r.top + r.bottom) / 2;
             RECT dark = {r.left + 1, mid - 1, r.right - 1, mid};
             RECT light = {r.left + 1, mid, r.right - 1, mid + 1};
-            FillColor(dc, dark, COLOR_BTNSHADOW);
-            FillColor(dc, light, COLOR_BTNHIGHLIGHT);
+            chrome::Fill(dc, dark, chrome::Role::Shadow);
+            chrome::Fill(dc, light, chrome::Role::Highlight);
             continue;
         }
         bool hot = static_cast<int>(i) == level->selected;
         bool gray = item.flags & (MF_GRAYED | MF_DISABLED);
-        if (hot) FillColor(dc, r, COLOR_HIGHLIGHT);
-        COLORREF color = GetSysColor(hot    ? (gray ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
-                                     : gray ? COLOR_GRAYTEXT
-                                            : COLOR_MENUTEXT);
+        if (hot) chrome::Fill(dc, r, chrome::Role::Selection);
+        chrome::Role role = hot    ? (gray ? chrome::Role::GrayText : chrome::Role::SelectionText)
+                            : gray ? chrome::Role::GrayText
+                                   : chrome::Role::MenuText;
+        COLORREF color = chrome::Color(role);
         int textY = r.top + (r.bottom - r.top - fm.height) / 2;
         Label label = ParseLabel(item.text);
-        DrawLabel(dc, r.left + 2 * fm.ave, textY, label, color, fm.height);
-        if (!label.accel.empty()) {
-            SetTextColor(dc, color);
-            TextOut(dc, level->accelLeft, textY, label.accel.c_str(),
-                    static_cast<int>(label.accel.size()));
-        }
+        DrawItemText(dc, r.left + 2 * fm.ave, textY, r.right, label.main, role);
+        if (!label.accel.empty())
+            DrawItemText(dc, level->accelLeft, textY, r.right, label.accel, role, false);
         if (item.flags & MF_CHECKED) {
             // A check mark in the left margin, two strokes three pixels thick.
             int cx = r.left + fm.ave / 2 + 1, cy = textY + fm.height / 2;
@@ -437,9 +413,7 @@ void PaintPopup(HWND hwnd, HDC dc) {
             int ax = r.right - fm.ave - 2, ay = textY + fm.height / 2;
             for (int d = 0; d < 4; ++d) {
                 RECT col = {ax + d, ay - 3 + d, ax + d + 1, ay + 4 - d};
-                HBRUSH b = CreateSolidBrush(color);
-                FillRect(dc, &col, b);
-                DeleteObject(b);
+                chrome::FillColor(dc, col, color);
             }
         }
     }
@@ -467,7 +441,7 @@ void EnsurePopupClass() {
     WNDCLASS wc = {};
     wc.lpfnWndProc = PopupWindowProc;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_MENU + 1);
+    wc.hbrBackground = chrome::Brush(chrome::Role::Menu);
     wc.lpszClassName = POPUP_MENU_CLASS;
     RegisterClass(&wc);
 }
@@ -491,8 +465,8 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, int index, int selected) {
     int textW = 0, accelW = 0;
     for (const Item& item : m->items) {
         Label l = ParseLabel(item.text);
-        textW = std::max(textW, Width(dc, l.text));
-        accelW = std::max(accelW, Width(dc, l.accel));
+        textW = std::max(textW, chrome::TextWidth(dc, l.shown.text));
+        accelW = std::max(accelW, chrome::TextWidth(dc, l.accel));
     }
     SelectObject(dc, old);
     ReleaseDC(0, dc);

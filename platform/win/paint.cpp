@@ -3,6 +3,7 @@
 // of a window inside its top-level's surface (clipped to its ancestors, without its children and
 // the siblings above it), the non-client parts the layer draws (borders, menu bar and scroll bar
 // areas through the hooks), and showing the surfaces on the screen.
+#include "chrome.h"
 #include "core.h"
 
 #include <algorithm>
@@ -58,15 +59,13 @@ HWND FindIn(Wnd* w, HWND filter) {
 
 void FrameOwnBorder(HDC hdc, Wnd* w) {
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-    RECT outer{0, 0, width, height};
+    RECT r{0, 0, width, height};
     if (w->style & (WS_DLGFRAME | WS_THICKFRAME)) {
-        FrameRect(hdc, &outer, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
-        RECT in1{1, 1, width - 1, height - 1};
-        FrameRect(hdc, &in1, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        RECT in2{2, 2, width - 2, height - 2};
-        FrameRect(hdc, &in2, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        chrome::Frame(hdc, &r, chrome::Role::DarkShadow);
+        chrome::Frame(hdc, &r, chrome::Role::Face);
+        chrome::Frame(hdc, &r, chrome::Role::Face);
     } else if (w->style & WS_BORDER) {
-        FrameRect(hdc, &outer, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
+        chrome::Frame(hdc, &r, chrome::Role::DarkShadow);
     }
 }
 
@@ -160,7 +159,7 @@ void PaintNonClientIfDirty(Wnd* w) {
         if (hooks.paintMenuBar) {
             hooks.paintMenuBar(hwnd, hdc, bar);
         } else {
-            FillRect(hdc, &bar, static_cast<HBRUSH>(COLOR_MENU + 1));
+            chrome::Fill(hdc, bar, chrome::Role::Menu);
         }
     }
     RECT vs = GetScrollBarRect(hwnd, SB_VERT), hs = GetScrollBarRect(hwnd, SB_HORZ);

@@ -228,6 +228,75 @@ TEST_F(MenuTest, SharedMnemonicOnTheBarHighlightsWithoutOpening) {
     EXPECT_NE(open[2], 0);
 }
 
+// The rows from the topmost to the lowest pixel of rect (client coordinates of hwnd) that differs
+// from the rectangle's top left corner: of a label without descenders, the top of its tallest
+// letter to its underline.
+int InkHeight(HWND hwnd, const RECT& rect) {
+    COLORREF ground = wintest::Pixel(hwnd, rect.left, rect.top);
+    int top = 0, bottom = 0;
+    bool ink = false;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (wintest::Pixel(hwnd, x, y) != ground) {
+                if (!ink) top = y;
+                ink = true;
+                bottom = y;
+            }
+    return ink ? bottom - top + 1 : 0;
+}
+
+// A screen rectangle in client coordinates of hwnd; within its client area when clip.
+RECT ScreenToClientRect(HWND hwnd, RECT r, bool clip = false) {
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    OffsetRect(&r, -origin.x, -origin.y);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (clip) IntersectRect(&r, &r, &client);
+    return r;
+}
+
+TEST_F(MenuTest, MnemonicUnderlinedOnTheRowOfAButtonsUnderline) {
+    RegisterMenu("SharedBar", SharedBar, std::size(SharedBar));
+    HMENU bar = LoadMenu(0, "SharedBar");
+    ASSERT_TRUE(SetMenu(main, bar));
+    // Buttons with the labels of the bar's first title and of its popup's item.
+    HWND editPush = CreateWindow("button", "&Edit", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 50,
+                                 80, 26, main, static_cast<HMENU>(21), 0, nullptr);
+    HWND undoPush = CreateWindow("button", "&Undo", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 50,
+                                 80, 26, main, static_cast<HMENU>(22), 0, nullptr);
+    PumpUntil([] { return false; }, 0, 0, 50);
+    auto inside = [](HWND button) {
+        RECT r;
+        GetClientRect(button, &r);
+        InflateRect(&r, -4, -4); // within the bevel and the focus frame's place
+        return r;
+    };
+    int editButton = InkHeight(editPush, inside(editPush));
+    int undoButton = InkHeight(undoPush, inside(undoPush));
+    ASSERT_GT(editButton, 8);
+    EXPECT_EQ(InkHeight(main, ScreenToClientRect(main, MenuBarItemScreenRect(main, 0))),
+              editButton);
+    // The popup, opened by a click (nothing highlighted in it).
+    int popupHeight = 0;
+    KeysOnTicks(main, {VK_ESCAPE, VK_ESCAPE}, [&] {
+        HWND popup = MenuPopupWindow(0);
+        if (!popup) return popupHeight != 0;
+        if (popupHeight == 0) {
+            UpdateWindow(popup);
+            popupHeight =
+                InkHeight(popup, ScreenToClientRect(popup, MenuPopupItemScreenRect(0, 0), true));
+        }
+        return true;
+    });
+    RECT title = MenuBarItemScreenRect(main, 0);
+    Click(main, ScreenToSurface(
+                    main, POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+    EXPECT_TRUE(PumpUntil([&] { return popupHeight != 0 && !MenuPopupWindow(0); }));
+    KillTimer(main, 7);
+    EXPECT_EQ(popupHeight, undoButton);
+}
+
 TEST_F(MenuTest, GrayedItemIsRefusedAlsoThroughItsAccelerator) {
     HMENU menu = GetMenu(main);
     EXPECT_EQ(EnableMenuItem(menu, 106, MF_GRAYED), MF_ENABLED);
