@@ -161,18 +161,18 @@ int GlyphSize(HDC) {
     return 13;
 }
 
-void DrawCheckBox(HDC hdc, int x, int y, bool checked, bool enabled, bool pressed) {
+void DrawCheckBox(HDC hdc, int x, int y, GlyphState state) {
     RECT box{x, y, x + 13, y + 13};
     DrawBevel(hdc, &box, Bevel::Sunken);
-    Fill(hdc, box, enabled && !pressed ? Role::Window : Role::Face);
-    if (!checked) return;
+    Fill(hdc, box, state.enabled && !state.pressed ? Role::Window : Role::Face);
+    if (!state.checked) return;
     static const char* const mark[] = {
         "      T", "     TT", "T   TTT", "TT TTT ", "TTTTT  ", " TTT   ", "  T    ",
     };
-    DrawPattern(hdc, x + 3, y + 3, mark, 7, enabled);
+    DrawPattern(hdc, x + 3, y + 3, mark, 7, state.enabled);
 }
 
-void DrawRadio(HDC hdc, int x, int y, bool checked, bool enabled, bool pressed) {
+void DrawRadio(HDC hdc, int x, int y, GlyphState state) {
     static const char* const ring[] = {
         "    SSSS    ", "  SSKKKKSS  ", " SKKWWWWKKH ", " SKWWWWWWFH ",
         "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH",
@@ -184,8 +184,8 @@ void DrawRadio(HDC hdc, int x, int y, bool checked, bool enabled, bool pressed) 
         " SKFFFFFFFH ", " SFFFFFFFFH ", "  HHFFFFHH  ", "    HHHH    ",
     };
     static const char* const dot[] = {" TT ", "TTTT", "TTTT", " TT "};
-    DrawPattern(hdc, x, y, pressed ? ringDown : ring, 12, enabled);
-    if (checked) DrawPattern(hdc, x + 4, y + 4, dot, 4, enabled);
+    DrawPattern(hdc, x, y, state.pressed ? ringDown : ring, 12, state.enabled);
+    if (state.checked) DrawPattern(hdc, x + 4, y + 4, dot, 4, state.enabled);
 }
 
 void DrawFocus(HDC hdc, const RECT& rect) {
@@ -230,34 +230,34 @@ void TextAt(HDC hdc, int x, int y, const Label& label, COLORREF color) {
     }
 }
 
-void DrawLine(HDC hdc, const RECT& rect, int y, const Label& label, int width, Align align,
-              bool enabled, Role color) {
+void DrawLine(HDC hdc, const RECT& rect, int y, const Label& label, int width,
+              const LabelStyle& style) {
     int x = rect.left;
-    if (align == Align::Center) x = rect.left + (rect.right - rect.left - width) / 2;
-    if (align == Align::Right) x = rect.right - width;
+    if (style.align == Align::Center) x = rect.left + (rect.right - rect.left - width) / 2;
+    if (style.align == Align::Right) x = rect.right - width;
     SetBkMode(hdc, TRANSPARENT);
-    if (!enabled) {
+    if (!style.enabled) {
         TextAt(hdc, x + 1, y + 1, label, Color(Role::Highlight));
         TextAt(hdc, x, y, label, Color(Role::Shadow));
     } else {
-        TextAt(hdc, x, y, label, Color(color));
+        TextAt(hdc, x, y, label, Color(style.color));
     }
 }
 
 } // namespace
 
-int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, Align align, bool vcenter,
-              bool enabled, bool prefix, Role color) {
-    Label label = ParseLabel(text, prefix);
+int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style) {
+    Label label = ParseLabel(text, style.prefix);
     int width = TextWidth(hdc, label.text);
     int height = LineHeight(hdc);
-    int y = vcenter ? rect.top + (rect.bottom - rect.top - height) / 2 : rect.top;
-    DrawLine(hdc, rect, y, label, width, align, enabled, color);
+    int y = style.vertical == VAlign::Middle ? rect.top + (rect.bottom - rect.top - height) / 2
+                                             : rect.top;
+    DrawLine(hdc, rect, y, label, width, style);
     return width;
 }
 
-int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, Align align, bool enabled,
-                bool prefix, Role color) {
+int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style) {
+    bool prefix = style.prefix;
     int limit = std::max(1, int(rect.right - rect.left));
     int height = LineHeight(hdc);
     int y = rect.top;
@@ -287,7 +287,7 @@ int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, Align align, b
             }
             std::string_view line = para.substr(start, best - start);
             Label label = ParseLabel(line, prefix);
-            DrawLine(hdc, rect, y, label, TextWidth(hdc, label.text), align, enabled, color);
+            DrawLine(hdc, rect, y, label, TextWidth(hdc, label.text), style);
             y += height;
             start = best;
             while (start < para.size() && para[start] == ' ')

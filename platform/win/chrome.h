@@ -52,14 +52,27 @@ enum class Arrow { Up, Down, Left, Right };
 void DrawArrow(HDC hdc, const RECT& rect, Arrow arrow, bool enabled);
 
 // Check box and radio button glyphs; both are GlyphSize() square, drawn at (x, y).
+struct GlyphState {
+    bool checked = false;
+    bool enabled = true;  // false: gray field and mark
+    bool pressed = false; // held down: a gray field
+};
 int GlyphSize(HDC hdc);
-void DrawCheckBox(HDC hdc, int x, int y, bool checked, bool enabled, bool pressed);
-void DrawRadio(HDC hdc, int x, int y, bool checked, bool enabled, bool pressed);
+void DrawCheckBox(HDC hdc, int x, int y, GlyphState state);
+void DrawRadio(HDC hdc, int x, int y, GlyphState state);
 
 void DrawFocus(HDC hdc, const RECT& rect);
 
 // Text. A label is one line; with prefix, "&x" underlines x and "&&" is one "&".
 enum class Align { Left, Center, Right };
+enum class VAlign { Top, Middle };
+struct LabelStyle {
+    Align align = Align::Left;
+    VAlign vertical = VAlign::Top; // of one line in its rect (wrapped text starts at the top)
+    bool enabled = true;           // false: embossed in highlight and shadow
+    bool prefix = false;           // "&" marks the mnemonic
+    Role color = Role::ButtonText; // of enabled text
+};
 struct Label {
     std::string text;   // as shown, "&" marks removed
     int underline = -1; // index in text of the mnemonic, -1 for none
@@ -67,13 +80,11 @@ struct Label {
 Label ParseLabel(std::string_view text, bool prefix);
 int TextWidth(HDC hdc, std::string_view text);
 int LineHeight(HDC hdc); // height plus external leading of the selected font
-// Draws one line of text in rect (clipped to nothing: the caller's rect should fit), vertically
-// centred when vcenter, else at the top. Disabled text is embossed. Answers the text's width.
-int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, Align align, bool vcenter,
-              bool enabled, bool prefix, Role color = Role::ButtonText);
+// Draws one line of text in rect (clipped to nothing: the caller's rect should fit). Answers the
+// text's width.
+int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style);
 // Word-wrapped text, lines broken at blanks (a word too long for a line is broken where it
 // must); explicit line ends are kept. Answers the height used.
-int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, Align align, bool enabled,
-                bool prefix, Role color = Role::ButtonText);
+int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style);
 
 } // namespace chrome

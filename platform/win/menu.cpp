@@ -243,11 +243,11 @@ char MnemonicOf(const std::string& raw) {
     return l.underline < 0 ? 0 : charset::AsciiUpper(l.text[static_cast<size_t>(l.underline)]);
 }
 
-// Text with its mnemonic underlined, its top at y; disabled items are gray, not embossed.
-void DrawItemText(HDC dc, int x, int y, int right, const std::string& text, chrome::Role color,
-                  bool prefix = true) {
-    chrome::DrawLabel(dc, RECT{x, y, right, y + chrome::LineHeight(dc)}, text, chrome::Align::Left,
-                      false, true, prefix, color);
+// Text with its mnemonic underlined (where style asks for it), its top at y; disabled items are
+// gray (style's colour), not embossed.
+void DrawItemText(HDC dc, int x, int y, int right, const std::string& text,
+                  const chrome::LabelStyle& style) {
+    chrome::DrawLabel(dc, RECT{x, y, right, y + chrome::LineHeight(dc)}, text, style);
 }
 
 struct BarItem {
@@ -310,7 +310,8 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar) {
         chrome::Role color = hot    ? chrome::Role::SelectionText
                              : gray ? chrome::Role::GrayText
                                     : chrome::Role::MenuText;
-        DrawItemText(dc, r.left + fm.ave, r.top + 3, r.right, ParseLabel(item.text).main, color);
+        DrawItemText(dc, r.left + fm.ave, r.top + 3, r.right, ParseLabel(item.text).main,
+                     {.prefix = true, .color = color});
     }
     SelectObject(dc, old);
 }
@@ -393,9 +394,10 @@ void PaintPopup(HWND hwnd, HDC dc) {
         COLORREF color = chrome::Color(role);
         int textY = r.top + (r.bottom - r.top - fm.height) / 2;
         Label label = ParseLabel(item.text);
-        DrawItemText(dc, r.left + 2 * fm.ave, textY, r.right, label.main, role);
+        DrawItemText(dc, r.left + 2 * fm.ave, textY, r.right, label.main,
+                     {.prefix = true, .color = role});
         if (!label.accel.empty())
-            DrawItemText(dc, level->accelLeft, textY, r.right, label.accel, role, false);
+            DrawItemText(dc, level->accelLeft, textY, r.right, label.accel, {.color = role});
         if (item.flags & MF_CHECKED) {
             // A check mark in the left margin, two strokes three pixels thick.
             int cx = r.left + fm.ave / 2 + 1, cy = textY + fm.height / 2;

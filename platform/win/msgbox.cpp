@@ -1,6 +1,7 @@
 // Message boxes: a dialog built at run time with the text (line breaks kept, long lines wrapped
 // at word boundaries), the icon the type asks for and a row of buttons, modal to its owner (or to
 // nothing). The answer is the id of the button chosen: IDOK, IDCANCEL, IDYES, IDNO...
+#include "chrome.h"
 #include "dialog.h"
 #include "internal.h"
 #include "windows.h"
@@ -56,10 +57,6 @@ HICON IconOf(UINT type) {
     }
 }
 
-int TextWidth(HDC dc, const std::string& s) {
-    return s.empty() ? 0 : LOWORD(GetTextExtent(dc, s.c_str(), static_cast<int>(s.size())));
-}
-
 } // namespace
 
 // Breaks text into lines no wider than width pixels: at its own line breaks, then between words;
@@ -79,15 +76,15 @@ std::vector<std::string> WrapMessageText(HDC dc, const std::string& text, int wi
             std::string word =
                 para.substr(i, end == std::string::npos ? std::string::npos : end - i);
             std::string candidate = line.empty() ? word : line + " " + word;
-            if (TextWidth(dc, candidate) <= width) {
+            if (chrome::TextWidth(dc, candidate) <= width) {
                 line = candidate;
             } else {
                 if (!line.empty()) lines.push_back(line);
                 line.clear();
                 // A word longer than a line is cut between characters.
-                while (TextWidth(dc, word) > width && word.size() > 1) {
+                while (chrome::TextWidth(dc, word) > width && word.size() > 1) {
                     size_t n = word.size() - 1;
-                    while (n > 1 && TextWidth(dc, word.substr(0, n)) > width)
+                    while (n > 1 && chrome::TextWidth(dc, word.substr(0, n)) > width)
                         --n;
                     lines.push_back(word.substr(0, n));
                     word.erase(0, n);
@@ -112,8 +109,6 @@ POINT Measure(BoxInfo* info) {
     DialogBaseUnits(&bw, &bh);
     HDC dc = GetDC(0);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm = {};
-    GetTextMetrics(dc, &tm);
     int margin = bw * 2;
     int iconSize = info->icon ? 32 : 0;
     int screenW = GetSystemMetrics(SM_CXSCREEN);
@@ -121,14 +116,14 @@ POINT Measure(BoxInfo* info) {
     info->lines = WrapMessageText(dc, info->text, maxText);
     int textW = 0;
     for (const std::string& l : info->lines)
-        textW = std::max(textW, TextWidth(dc, l));
-    info->lineHeight = tm.tmHeight + tm.tmExternalLeading;
+        textW = std::max(textW, chrome::TextWidth(dc, l));
+    info->lineHeight = chrome::LineHeight(dc);
     int textH = info->lineHeight * static_cast<int>(info->lines.size());
 
     info->buttonW = win::DluToPixelsX(40);
     info->buttonH = win::DluToPixelsY(14);
     for (const ButtonSpec& b : info->buttons)
-        info->buttonW = std::max(info->buttonW, TextWidth(dc, b.text) + 4 * bw);
+        info->buttonW = std::max(info->buttonW, chrome::TextWidth(dc, b.text) + 4 * bw);
     SelectObject(dc, oldFont);
     ReleaseDC(0, dc);
     info->gap = bw * 2;
@@ -184,11 +179,10 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         DialogBaseUnits(&bw, &bh);
         if (info->icon) DrawIcon(dc, bw * 2, bw * 2, info->icon);
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         int y = info->textTop;
         for (const std::string& line : info->lines) {
-            TextOut(dc, info->textLeft, y, line.c_str(), static_cast<int>(line.size()));
+            RECT r{info->textLeft, y, info->textLeft + info->clientW, y + info->lineHeight};
+            chrome::DrawLabel(dc, r, line, {.color = chrome::Role::WindowText});
             y += info->lineHeight;
         }
         SelectObject(dc, oldFont);

@@ -65,7 +65,11 @@ struct Button {
         chrome::Fill(hdc, r, chrome::Role::Face);
         RECT label = r;
         if (pressed) OffsetRect(&label, 1, 1);
-        chrome::DrawLabel(hdc, label, text, chrome::Align::Center, true, enabled, true);
+        chrome::DrawLabel(hdc, label, text,
+                          {.align = chrome::Align::Center,
+                           .vertical = chrome::VAlign::Middle,
+                           .enabled = enabled,
+                           .prefix = true});
         if (focused) {
             RECT f = r;
             InflateRect(&f, -2, -2);
@@ -80,18 +84,22 @@ struct Button {
         int gy = r.top + (r.bottom - r.top - glyph) / 2;
         int gx = leftText ? r.right - glyph : r.left;
         if (kind() == Kind::Radio)
-            chrome::DrawRadio(hdc, gx, gy, check != 0, enabled, pressed);
+            chrome::DrawRadio(hdc, gx, gy,
+                              {.checked = check != 0, .enabled = enabled, .pressed = pressed});
         else
-            chrome::DrawCheckBox(hdc, gx, gy, check != 0, enabled, pressed);
+            chrome::DrawCheckBox(hdc, gx, gy,
+                                 {.checked = check != 0, .enabled = enabled, .pressed = pressed});
         if (check == 2) { // the third state: a gray check
             RECT gray{gx + 2, gy + 2, gx + glyph - 2, gy + glyph - 2};
             chrome::Fill(hdc, gray, chrome::Role::Face);
-            chrome::DrawCheckBox(hdc, gx, gy, true, false, false);
+            chrome::DrawCheckBox(hdc, gx, gy, {.checked = true, .enabled = false});
         }
         int gap = std::max(3, glyph / 3);
         RECT label{leftText ? r.left : r.left + glyph + gap, r.top,
                    leftText ? r.right - glyph - gap : r.right, r.bottom};
-        int width = chrome::DrawLabel(hdc, label, text, chrome::Align::Left, true, enabled, true);
+        int width = chrome::DrawLabel(
+            hdc, label, text,
+            {.vertical = chrome::VAlign::Middle, .enabled = enabled, .prefix = true});
         if (focused && !text.empty()) {
             int ty = r.top + (r.bottom - r.top - lineHeight) / 2;
             RECT f{label.left - 1, ty - 1, label.left + width + 2, ty + lineHeight + 1};
@@ -118,7 +126,7 @@ struct Button {
         gap.right = std::min(gap.right, r.right - 2);
         FillRect(hdc, &gap, ParentBrush(hwnd, hdc, CTLCOLOR_STATIC));
         RECT label{r.left + indent, r.top, r.right - 2, r.top + lineHeight};
-        chrome::DrawLabel(hdc, label, text, chrome::Align::Left, false, enabled, true);
+        chrome::DrawLabel(hdc, label, text, {.enabled = enabled, .prefix = true});
     }
 
     // --- messages -----------------------------------------------------------------------------

@@ -258,10 +258,12 @@ struct Combo {
         if (sel >= 0) {
             RECT label = text;
             label.left += 2;
-            chrome::DrawLabel(hdc, label, textOf(sel), chrome::Align::Left, true, enabled, false,
-                              !enabled    ? chrome::Role::GrayText
-                              : highlight ? chrome::Role::SelectionText
-                                          : chrome::Role::WindowText);
+            chrome::DrawLabel(hdc, label, textOf(sel),
+                              {.vertical = chrome::VAlign::Middle,
+                               .enabled = enabled,
+                               .color = !enabled    ? chrome::Role::GrayText
+                                        : highlight ? chrome::Role::SelectionText
+                                                    : chrome::Role::WindowText});
         }
         if (focused) chrome::DrawFocus(hdc, text);
         return 0;

@@ -290,8 +290,7 @@ struct Edit {
             if (selected)
                 chrome::Fill(hdc, RECT{xa, y, xb, y + lineHeight}, chrome::Role::Selection);
             RECT at{xa, y, xb + 1, y + lineHeight};
-            chrome::DrawLabel(hdc, at, std::string_view(t).substr(from, to - from),
-                              chrome::Align::Left, false, true, false, fg);
+            chrome::DrawLabel(hdc, at, std::string_view(t).substr(from, to - from), {.color = fg});
         };
         chrome::Role text = enabled ? chrome::Role::WindowText : chrome::Role::GrayText;
         piece(0, s, text, false);

@@ -247,10 +247,10 @@ struct ListBox {
             RECT text = row;
             text.left += kTextMargin;
             text.bottom = y + rowHeight;
-            chrome::DrawLabel(hdc, text, items.at(i), chrome::Align::Left, false, true, false,
-                              !enabled   ? chrome::Role::GrayText
-                              : selected ? chrome::Role::SelectionText
-                                         : chrome::Role::WindowText);
+            chrome::DrawLabel(hdc, text, items.at(i),
+                              {.color = !enabled   ? chrome::Role::GrayText
+                                        : selected ? chrome::Role::SelectionText
+                                                   : chrome::Role::WindowText});
             if (focused && (i == sel || (sel < 0 && i == top))) chrome::DrawFocus(hdc, row);
         }
         RECT rest{l.rows.left, y, l.rows.right, l.rows.bottom};

@@ -63,9 +63,10 @@ struct Static {
                               : type() == SS_RIGHT ? chrome::Align::Right
                                                    : chrome::Align::Left;
         if (type() == SS_LEFTNOWORDWRAP || type() == SS_SIMPLE)
-            chrome::DrawLabel(hdc, r, text, chrome::Align::Left, false, enabled, prefix);
+            chrome::DrawLabel(hdc, r, text, {.enabled = enabled, .prefix = prefix});
         else
-            chrome::DrawWrapped(hdc, r, text, align, enabled, prefix);
+            chrome::DrawWrapped(hdc, r, text,
+                                {.align = align, .enabled = enabled, .prefix = prefix});
         return 0;
     }
 };
