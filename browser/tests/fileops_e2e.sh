@@ -41,7 +41,7 @@ gone() {
     return 1
 }
 shot() {
-    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | convert xwd:- "$FILEOPS_SCREENSHOTS/$2"
+    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$SUITE_BIN_DIR/xwd2png" - "$FILEOPS_SCREENSHOTS/$2"
     return 0
 }
 # Keys go where the focus is, as on a real keyboard (XTEST, not events sent to a window).

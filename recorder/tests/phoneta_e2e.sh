@@ -29,7 +29,7 @@ sleep 1
 xdotool key --window "$wid" space
 sleep 0.5
 shot() {
-    [ -n "${PHONETA_SCREENSHOTS:-}" ] && xwd -silent -id "$wid" | convert xwd:- "$PHONETA_SCREENSHOTS/$1"
+    [ -n "${PHONETA_SCREENSHOTS:-}" ] && xwd -silent -id "$wid" | "$SUITE_BIN_DIR/xwd2png" - "$PHONETA_SCREENSHOTS/$1"
     return 0
 }
 shot phoneta.png
