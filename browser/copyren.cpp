@@ -27,15 +27,6 @@ struct COPYRENSTATE {
 };
 COPYRENSTATE CopyRenState;
 
-// Cuts text at its last backslash; a drive alone ("D:") keeps its root's backslash.
-void CutAtLastBackslash(char* text) {
-    char* cut = nullptr;
-    for (char* p = text; *p; ++p)
-        if (*p == '\\') cut = p;
-    if (!cut) return;
-    cut[cut - text == 2 ? 1 : 0] = 0;
-}
-
 // Fills the three lists from the working text, each from a fresh copy in DestPath (filling a
 // list makes its path current and rewrites the text it was handed).
 void FillLists(HWND dialog) {

@@ -11,6 +11,7 @@
 #include "tavlix.h"
 
 #include <cstdio>
+#include <cstring>
 
 #define TRANSFER_MAX 0xC000   // at most 48 KB move in one read and one write
 #define TRANSFER_FLAGS 0x0102 // GMEM_MOVEABLE | GMEM_DISCARDABLE
@@ -81,17 +82,22 @@ int CheckTarget(const char* target, int lookup, uint16_t attrib) {
 
 } // namespace
 
-int AppendPath(char* buffer, const char* text) {
+int AppendPath(char* buffer, const char* text, size_t length) {
     int n = lstrlen(buffer);
-    for (; *text; ++text) {
+    for (size_t i = 0; i < length && text[i]; ++i) {
         if (n >= PATH_SIZE - 1) {
             buffer[n] = 0;
             return 0;
         }
-        buffer[n++] = *text;
+        buffer[n++] = text[i];
     }
     buffer[n] = 0;
     return 1;
+}
+
+void CutAtLastBackslash(char* path) {
+    char* cut = std::strrchr(path, '\\');
+    if (cut) cut[cut - path == 2 ? 1 : 0] = 0;
 }
 
 void BusyTick() {

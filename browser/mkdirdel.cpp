@@ -87,12 +87,7 @@ void DeleteCommand(HWND window) {
     if (S.SelIsDir) {
         char parent[PATH_SIZE];
         lstrcpy(parent, S.SelPath);
-        if (!root) {
-            char* cut = parent;
-            for (char* p = parent; *p; ++p)
-                if (*p == '\\') cut = p;
-            cut[cut - parent == 2 ? 1 : 0] = 0; // D:\TOP has the parent D:\, not D:
-        }
+        if (!root) CutAtLastBackslash(parent); // D:\TOP has the parent D:\, not D:
         DosChDir(parent);
         deleted = DeleteTree(window, S.SelPath, 1);
     } else {

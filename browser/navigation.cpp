@@ -16,19 +16,6 @@ namespace {
 
 BROWSERSTATE& S = BrowserState;
 
-// Appends text to a path buffer; false, with nothing appended, when it would not fit.
-bool Append(char* path, const char* text, size_t length) {
-    size_t used = std::strlen(path);
-    if (used + length >= PATH_SIZE) return false;
-    std::memcpy(path + used, text, length);
-    path[used + length] = 0;
-    return true;
-}
-
-bool Append(char* path, const char* text) {
-    return Append(path, text, std::strlen(text));
-}
-
 bool IsBracketed(const char* text) {
     size_t n = std::strlen(text);
     return n >= 2 && text[0] == '[' && text[n - 1] == ']';
@@ -54,16 +41,12 @@ void SelectDriveItem(int drive) {
                 reinterpret_cast<LPARAM>(item));
 }
 
-// Cuts a path at its last backslash, keeping the backslash of a root (D:\), and gives the name
-// that stood behind it.
-void CutAtLastBackslash(char* path, char* name, size_t size) {
-    char* last = std::strrchr(path, '\\');
-    if (!last) {
-        name[0] = 0;
-        return;
-    }
-    std::snprintf(name, size, "%s", last + 1);
-    last[last - path == 2 ? 1 : 0] = 0;
+// Cuts a path at its last backslash (CutAtLastBackslash) and gives the name that stood behind
+// it.
+void SplitName(char* path, char* name, size_t size) {
+    const char* last = std::strrchr(path, '\\');
+    std::snprintf(name, size, "%s", last ? last + 1 : "");
+    CutAtLastBackslash(path);
 }
 
 } // namespace
@@ -106,15 +89,9 @@ int IsProgram(const char* extensions, const char* path) {
     const char* dot = std::strrchr(name, '.');
     if (!dot || std::strlen(dot) <= 1) return 0;
     const char* extension = dot + 1;
-    size_t length = std::strlen(extension);
     for (const char* word = extensions; *word;) {
         size_t n = std::strcspn(word, " ");
-        if (n == length) {
-            bool same = true;
-            for (size_t i = 0; i < n && same; ++i)
-                same = charset::AsciiUpper(word[i]) == charset::AsciiUpper(extension[i]);
-            if (same) return 1;
-        }
+        if (charset::EqualNoCase({word, n}, extension)) return 1;
         word += n;
         while (*word == ' ')
             ++word;
@@ -171,22 +148,22 @@ void OnColumnNotify(HWND window, int id, WORD code) {
     // The path from the drive down to the clicked entry.
     if (!DlgDirSelect(window, S.SelPath, IDC_DRIVELIST)) S.SelPath[0] = 0;
     S.SelPath[2] = 0;
-    bool fits = Append(S.SelPath, "\\");
+    bool fits = AppendPath(S.SelPath, "\\");
     S.SelIsDir = 0;
     char text[SLOT_SIZE];
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         if (i < level) {
             GetLevelSelection(i, text);
             if (IsBracketed(text))
-                fits = fits && Append(S.SelPath, text + 1, std::strlen(text) - 2);
-            fits = fits && Append(S.SelPath, "\\");
+                fits = fits && AppendPath(S.SelPath, text + 1, std::strlen(text) - 2);
+            fits = fits && AppendPath(S.SelPath, "\\");
         } else if (i == level) {
             GetLevelSelection(level, text);
             if (IsBracketed(text)) {
-                fits = fits && Append(S.SelPath, text + 1, std::strlen(text) - 2);
+                fits = fits && AppendPath(S.SelPath, text + 1, std::strlen(text) - 2);
                 S.SelIsDir = 1;
             } else {
-                fits = fits && Append(S.SelPath, text);
+                fits = fits && AppendPath(S.SelPath, text);
             }
         } else {
             LevelSend(i, LB_RESETCONTENT, 0, 0);
@@ -213,11 +190,11 @@ void OnColumnNotify(HWND window, int id, WORD code) {
     } else if (fromRight != 1 && S.FirstVisibleLevel != 0) {
         // A file in a scrolled row: its column becomes the right-most one.
         char file[PATH_SIZE];
-        CutAtLastBackslash(S.SelPath, file, sizeof file);
+        SplitName(S.SelPath, file, sizeof file);
         DosChDir(S.SelPath);
         int deepest = RefreshAll(window);
-        if (std::strlen(S.SelPath) != 3) Append(S.SelPath, "\\");
-        Append(S.SelPath, file);
+        if (std::strlen(S.SelPath) != 3) AppendPath(S.SelPath, "\\");
+        AppendPath(S.SelPath, file);
         S.SelIsDir = 0;
         LevelSend(deepest, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                   reinterpret_cast<LPARAM>(file));
@@ -252,7 +229,7 @@ LRESULT OnApplyPath(HWND window) {
     char directory[PATH_SIZE];
     std::memcpy(directory, full, PATH_SIZE);
     char name[PATH_SIZE];
-    CutAtLastBackslash(directory, name, sizeof name);
+    SplitName(directory, name, sizeof name);
     if (DosChDir(directory) != 0) return 0;
     std::memcpy(S.SelPath, directory, PATH_SIZE);
     int deepest = RefreshAll(window);

@@ -134,8 +134,10 @@ void FillLevel(HWND /*window*/, const char* directory, int level) {
     WORD fileMask = static_cast<WORD>(S.Settings.IncFlags | DOS_ATTR_ARCHIVE);
     LevelSend(level, LB_RESETCONTENT, 0, 0);
     LevelSend(level, WM_SETREDRAW, FALSE, 0);
+    // A level off screen keeps no entries: its directory is not searched at all.
     char pattern[PATH_SIZE];
-    if (std::snprintf(pattern, sizeof pattern, "%s*.*", directory) < PATH_SIZE) {
+    if (LevelOnScreen(level) &&
+        std::snprintf(pattern, sizeof pattern, "%s*.*", directory) < PATH_SIZE) {
         if (S.Settings.DirFirst != 0) {
             ReadEntries(level, DOS_ATTR_DIRECTORY, pattern);
             ReadEntries(level, fileMask, pattern);

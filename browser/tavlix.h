@@ -237,9 +237,12 @@ int CopyOneFile(HWND owner, const char* destination, const char* source);
 // caller has just found or made (a tree copy's step).
 int CopyFileInto(HWND owner, const char* folder, const char* source, DWORD size);
 extern const char SameNameText[]; // "Source and Destination names cannot be the same"
-// Appends text to the path in buffer (PATH_SIZE bytes); 0 when it would not fit, the buffer
-// then holding as much as fits.
-int AppendPath(char* buffer, const char* text);
+// Appends text (at most length characters of it) to the path in buffer (PATH_SIZE bytes); 0
+// when it would not fit, the buffer then holding as much as fits.
+int AppendPath(char* buffer, const char* text, size_t length = PATH_SIZE);
+// Cuts a path at its last backslash, keeping the backslash of a root (D:\TOP gives D:\); a
+// path without a backslash stays as it is.
+void CutAtLastBackslash(char* path);
 // Called often while a file operation runs: after half a second the wait cursor shows and the
 // windows are painted again now and then (input waits in the queue). BusyEnd ends it.
 void BusyTick();

@@ -148,10 +148,7 @@ int DeleteLevel(HWND owner, char* directory, int subdirectories) {
         // Once more from the parent, which becomes the drive's current directory.
         char parent[PATH_SIZE];
         lstrcpy(parent, directory);
-        char* cut = parent;
-        for (char* p = parent; *p; ++p)
-            if (*p == '\\') cut = p;
-        cut[cut - parent == 2 ? 1 : 0] = 0;
+        CutAtLastBackslash(parent);
         DosChDir(parent);
         error = TreeOps.RemoveDirectory(directory) == 0 ? 0 : LastDosError();
     }
