@@ -75,7 +75,7 @@ paint_medians() {
 }
 export work BENCH_BIN
 export -f now_ns first_paint_ms paint_medians
-medians=$("$ROOT/platform/win/tests/with_xvfb.sh" --screen 1280x1024x24 \
+medians=$("$ROOT/tests/with_xvfb.sh" --screen 1280x1024x24 \
     bash -c 'paint_medians "$@"' paint "$d/$deep" "$d")
 printf '%-44s %6s\n' "start to first paint (ms), 10,000 files" "$(sed -n 1p <<<"$medians")" \
     "start to first paint (ms), the root" "$(sed -n 2p <<<"$medians")"

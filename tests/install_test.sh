@@ -9,19 +9,13 @@
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 build=$1
-tmp=$(mktemp -d)
-prefix=$tmp/prefix
-xvfb=
 pids=()
-cleanup() {
+e2e_at_exit() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     tmux -L "inst-$$" kill-server 2>/dev/null
-    rm -rf "$tmp"
 }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_begin --go-on
+prefix=$tmp/prefix
 
 if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
     cat "$tmp/install.log" >&2

@@ -9,10 +9,9 @@ set -uo pipefail
 bin=$1
 tm=(tmux -L "quiet-$$" -f /dev/null)
 e2e_at_exit() { "${tm[@]}" kill-server 2>/dev/null; }
-e2e_begin --go-on
+e2e_begin --go-on --display 640x480
 export SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device CLASSIC_WINDIR=$tmp/windows
 
-start_xvfb "$tmp" 640x480 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 SDL_VIDEODRIVER=x11 "$bin/phoneta" 2>"$tmp/phoneta.err" &
 pid=$!
 if ! wid=$(wait_window --name '^Sonavox$'); then

@@ -8,19 +8,7 @@
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 bin=$1
-tmp=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
-start_xvfb "$tmp" 800x600 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+e2e_begin --go-on --display 800x600
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=$tmp/out.raw
 head -c 110250 /dev/zero >"$tmp/in.raw"

@@ -31,9 +31,11 @@ wait_window() {
     return 1
 }
 
-# e2e_begin [--go-on]: the set-up of a test that runs programs. Sets tmp to a fresh temporary
-# folder; at exit the program (pid) and the X server (xvfb), when set, are ended, a function
-# e2e_at_exit is run when the script has one, and tmp is removed.
+# e2e_begin [--go-on] [--display WxH]: the set-up of a test that runs programs. Sets tmp to a
+# fresh temporary folder; at exit the program (pid) and the X server (xvfb), when set, are ended,
+# a function e2e_at_exit is run when the script has one, and tmp is removed. With --display, an X
+# server of the test's own of that size (start_xvfb), the test ending at once when it does not
+# start.
 # Defines fail MESSAGE: says it and the program's standard error ($tmp/stderr, without its lines
 # that match the pattern in stderr_noise, when set), and ends the test with 1. With --go-on, fail
 # says the message only, counts it in failures, and the test goes on.
@@ -43,30 +45,60 @@ e2e_begin() {
     xvfb=
     failures=0
     trap e2e_end EXIT
-    if [ "${1:-}" = --go-on ]; then
+    local go_on=0 display=
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --go-on) go_on=1 ;;
+            --display) display=$2; shift ;;
+            *) echo "e2e_begin: unknown option $1" >&2; exit 2 ;;
+        esac
+        shift
+    done
+    if [ $go_on -eq 1 ]; then
         fail() {
             echo "FAIL: $*" >&2
             failures=$((failures + 1))
         }
-        return 0
-    fi
-    fail() {
-        echo "FAIL: $*" >&2
-        if [ -s "$tmp/stderr" ]; then
-            if [ -n "${stderr_noise:-}" ]; then
-                grep -v -- "$stderr_noise" "$tmp/stderr" >&2 || true
-            else
-                cat "$tmp/stderr" >&2
+    else
+        fail() {
+            echo "FAIL: $*" >&2
+            if [ -s "$tmp/stderr" ]; then
+                if [ -n "${stderr_noise:-}" ]; then
+                    grep -v -- "$stderr_noise" "$tmp/stderr" >&2 || true
+                else
+                    cat "$tmp/stderr" >&2
+                fi
             fi
-        fi
+            exit 1
+        }
+    fi
+    if [ -n "$display" ] && ! start_xvfb "$tmp" "$display"; then
+        echo "FAIL: Xvfb did not start" >&2
         exit 1
-    }
+    fi
+    return 0
 }
+# A program still running when the test ends is killed outright: one that hangs must not outlive
+# its test.
 e2e_end() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     if declare -F e2e_at_exit >/dev/null; then e2e_at_exit; fi
     rm -rf "$tmp"
+}
+
+# expect_output STATUS FILE EXPECTED: shows what a driven program printed to FILE; the test fails
+# (with what was expected and the program's FILE.err) unless the driver's STATUS is 0 and FILE
+# holds exactly EXPECTED.
+expect_output() {
+    cat "$2"
+    if [ "$1" -ne 0 ] || [ "$(cat "$2")" != "$3" ]; then
+        echo "--- expected:" >&2
+        echo "$3" >&2
+        echo "--- stderr:" >&2
+        cat "$2.err" >&2 || true
+        exit 1
+    fi
 }
 
 # program_ends WHAT: after WHAT (Alt+F4, File Exit...) the program (pid) ends within five

@@ -12,6 +12,5 @@ suite_gtest(tavlix_dialogs_test LABEL program
 # The four dialogs from the menu and the buttons of the built program under Xvfb, with the
 # helpers of the browser's end-to-end test.
 suite_script_test(tavlix_dialogs_e2e LABEL e2e TIMEOUT 180
-    COMMAND ${CMAKE_SOURCE_DIR}/platform/win/tests/with_xvfb.sh
-            ${CMAKE_CURRENT_LIST_DIR}/dialogs_e2e.sh $<TARGET_FILE:tavlix>
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/dialogs_e2e.sh $<TARGET_FILE:tavlix>
             $<TARGET_FILE:tavlix_metrics> $<TARGET_FILE:xwd2png>)

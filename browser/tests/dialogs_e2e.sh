@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tavlix's dialogs end to end: the built program on a real X server (run it under with_xvfb.sh),
+# tavlix's dialogs end to end: the built program on an X server of its own (Xvfb),
 # driven by xdotool over a temporary folder mapped as drive D: in a temporary Windows directory.
 # Each of the four dialogs is opened from the menu, and the attribute, information and
 # configuration dialogs also from a button (About has no button function); the attribute dialog
@@ -17,8 +17,7 @@ metrics=$(realpath "$2")
 xwd2png=$(realpath "$3")
 shots=
 if [ -n "${TAVLIX_SHOTS:-}" ]; then shots=$(realpath "$TAVLIX_SHOTS"); fi
-[ -n "${DISPLAY:-}" ] || { echo "dialogs_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
-e2e_begin
+e2e_begin --display 1024x768
 
 # --- the drive, the Windows directory and the settings the browser starts with --------------
 win=$tmp/windows

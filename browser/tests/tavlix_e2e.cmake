@@ -1,11 +1,8 @@
 # tavlix end to end: the built program on a real X server (Xvfb), driven by xdotool; with the
-# two helpers it needs: where the controls lie, and PNG screenshots from xwd's window dumps.
+# two helpers it needs: where the controls lie (here), and PNG screenshots from xwd's window
+# dumps (xwd2png, tests/).
 add_executable(tavlix_metrics ${CMAKE_CURRENT_LIST_DIR}/tavlix_metrics.cpp)
 target_link_libraries(tavlix_metrics PRIVATE tavlix_core win_testing)
-find_package(PNG REQUIRED)
-add_executable(xwd2png ${CMAKE_CURRENT_LIST_DIR}/xwd2png.cpp)
-target_link_libraries(xwd2png PRIVATE PNG::PNG)
 suite_script_test(tavlix_e2e LABEL e2e TIMEOUT 180
-    COMMAND ${CMAKE_SOURCE_DIR}/platform/win/tests/with_xvfb.sh
-            ${CMAKE_CURRENT_LIST_DIR}/tavlix_e2e.sh $<TARGET_FILE:tavlix> $<TARGET_FILE:tavlix_metrics>
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tavlix_e2e.sh $<TARGET_FILE:tavlix> $<TARGET_FILE:tavlix_metrics>
             $<TARGET_FILE:xwd2png>)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tavlix end to end: the built program on a real X server (run it under with_xvfb.sh), driven by
+# tavlix end to end: the built program on an X server of its own (Xvfb), driven by
 # xdotool with the mouse and the keyboard as a user drives it, over two temporary folders mapped
 # as drives C: and D: in a temporary Windows directory. It changes drives in the drive list, goes
 # three levels down by clicks (the row of columns scrolls), back up by a click on the highlighted
@@ -17,8 +17,7 @@ metrics=$(realpath "$2")
 xwd2png=$(realpath "$3")
 shots=
 [ -n "${TAVLIX_SHOTS:-}" ] && shots=$(realpath "$TAVLIX_SHOTS")
-[ -n "${DISPLAY:-}" ] || { echo "tavlix_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
-e2e_begin
+e2e_begin --display 1024x768
 
 # --- the drives, the Windows directory and the editor that records what it is asked to open ---
 win=$tmp/windows

@@ -6,9 +6,8 @@
 set -euo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
 bin=${SUITE_BIN_DIR:?}/phoneta
-e2e_begin
+e2e_begin --display 640x480
 stderr_noise='disk i/o\|Writing to\|Reading from' # the disk audio driver's own lines
-start_xvfb "$tmp" 640x480 || fail "Xvfb did not start"
 
 # Ten seconds of sound that never reads as silence (0x80), so that the played bytes can be told
 # from the silence around them.

@@ -14,5 +14,5 @@ suite_gtest(win_controls LABEL unit
 # The edit box once more on a real X server, where cut, copy and paste go through the X
 # selection (the dummy driver keeps SDL's clipboard inside the process).
 suite_script_test(win_controls_edit_x11 LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh env SDL_VIDEODRIVER=x11
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/with_xvfb.sh env SDL_VIDEODRIVER=x11
             $<TARGET_FILE:win_controls> --gtest_filter=EditTest.*)

@@ -17,10 +17,8 @@ suite_gtest(win_scale_test LABEL unit
     LIBS win_testing)
 # ... and on a real X server: xwd's dumps of the demo compared, clicks by xdotool, the factor
 # from the desktop's settings.
-add_executable(xwd_scaled ${CMAKE_CURRENT_LIST_DIR}/xwd_scaled.cpp)
-set_target_properties(xwd_scaled PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 suite_script_test(win_scale_e2e LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scale_e2e.sh $<TARGET_FILE:windemo> $<TARGET_FILE:xwd_scaled>)
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/scale_e2e.sh $<TARGET_FILE:windemo> $<TARGET_FILE:xwd2png>)
 
 # The demo on a real X server, driven by xdotool.
 find_program(XVFB Xvfb)
@@ -38,10 +36,10 @@ suite_script_test(no_display_e2e LABEL e2e
 
 # The programs make only the OS windows they show (tavlix, phoneta and the demo under Xvfb).
 suite_script_test(os_windows_e2e LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/os_windows_e2e.sh
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/os_windows_e2e.sh
             ${CMAKE_BINARY_DIR}/bin)
 
 # An idle program on a real X server sleeps, and X input still wakes it.
 suite_script_test(idle_e2e LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh
             $<TARGET_FILE:windemo>)

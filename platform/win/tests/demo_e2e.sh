@@ -3,9 +3,10 @@
 # push button's modal message box answered with Enter, and Alt+F4 reach the program through
 # X11, SDL and the layer. Usage: demo_e2e.sh WINDEMO
 set -euo pipefail
+. "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+e2e_begin --display 1024x768
+work=$tmp
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
@@ -34,15 +35,7 @@ wait "$pid"
 INNER
 
 status=0
-# A display of its own (Xvfb -displayfd): xvfb-run -a races with tests running beside it.
-"$(dirname "$0")/with_xvfb.sh" bash "$work/inner.sh" "$demo" "$work/out" || status=$?
-cat "$work/out"
-expected=$'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
-if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
-    echo "--- expected:" >&2
-    echo "$expected" >&2
-    echo "--- stderr:" >&2
-    cat "$work/out.err" >&2 || true
-    exit 1
-fi
+bash "$work/inner.sh" "$demo" "$work/out" || status=$?
+expect_output "$status" "$work/out" \
+    $'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
 echo "windemo e2e: ok"

@@ -9,15 +9,8 @@
 set -euo pipefail
 . "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb "$work" 1024x768 || { echo "Xvfb did not start" >&2; exit 1; }
+e2e_begin --display 1024x768
+work=$tmp
 
 cat >"$work/inner.sh" <<'INNER'
 set -euo pipefail
@@ -87,13 +80,6 @@ INNER
 
 status=0
 bash "$work/inner.sh" "$demo" "$work/out" "${SHOTS:-}" || status=$?
-cat "$work/out"
-expected=$'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
-if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected" ]; then
-    echo "--- expected:" >&2
-    echo "$expected" >&2
-    echo "--- stderr:" >&2
-    cat "$work/out.err" >&2 || true
-    exit 1
-fi
+expect_output "$status" "$work/out" \
+    $'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
 echo "windemo menus e2e: ok"

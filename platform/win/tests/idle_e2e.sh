@@ -3,24 +3,18 @@
 # its window up, wakes at most a few times in two seconds (voluntary context switches of all its
 # threads, from /proc), and a key from the X server still wakes it at once (Alt+F4 ends it).
 # Its window surface needs no GL: one or two threads, not the dozens of a software GL context.
-# Usage: with_xvfb.sh idle_e2e.sh WINDEMO
+# Usage: idle_e2e.sh WINDEMO
 set -uo pipefail
+. "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_begin --display 1024x768
 export SDL_VIDEODRIVER=x11
 
 switches() { # voluntary context switches of every thread of $pid
     cat /proc/"$pid"/task/*/status 2>/dev/null |
         awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
-"$demo" >"$work/out" 2>"$work/err" &
+"$demo" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 wid=
 for _ in $(seq 100); do

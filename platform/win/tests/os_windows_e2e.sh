@@ -1,24 +1,15 @@
 #!/usr/bin/env bash
-# A program makes only the OS windows it shows. On a display of its own (run it under
-# with_xvfb.sh), xev watches the root window for every top-level window made and every one
+# A program makes only the OS windows it shows. On a display of its own, xev watches the root window for every top-level window made and every one
 # mapped, while tavlix starts and opens its Configure dialog (two combo boxes), phoneta starts
 # (a dialog as its main window) and the demo starts (two combo boxes beside other controls).
 # Each must have made at least one window, and none that was never mapped.
 # Usage: os_windows_e2e.sh BIN_DIR
 set -uo pipefail
+. "$(dirname "$0")/../../../tests/x11.sh"
 bin=$1
-[ -n "${DISPLAY:-}" ] || { echo "os_windows_e2e.sh: no X display (run it under with_xvfb.sh)" >&2; exit 2; }
-tmp=$(mktemp -d)
-pid=
+e2e_begin --go-on --display 1024x768
 xev=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$xev" ] && kill "$xev" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_at_exit() { [ -n "$xev" ] && kill "$xev" 2>/dev/null; }
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 mkdir -p "$tmp/windows" "$tmp/c/sub"

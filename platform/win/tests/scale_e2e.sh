@@ -3,25 +3,13 @@
 # CLASSIC_SCALE=2 is the dump at 1 with every pixel doubled; a click at the doubled point of a
 # pad reaches that pad, a click one device pixel beside it does not; and without CLASSIC_SCALE
 # the factor follows the desktop: Xft.dpi in the root window's resources, then GDK_SCALE.
-#   scale_e2e.sh WINDEMO XWD_SCALED
+#   scale_e2e.sh WINDEMO XWD2PNG
 set -uo pipefail
 . "$(dirname "$0")/../../../tests/x11.sh"
 demo=$1
-compare=$2
-tmp=$(mktemp -d)
-xvfb=
-demo_pid=
-cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
+xwd2png=$2
 # The root window's resources stay while no program is connected (start_xvfb never resets).
-start_xvfb "$tmp" 1920x1440 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+e2e_begin --go-on --display 1920x1440
 export SDL_VIDEODRIVER=x11
 
 # start NAME [VAR=VALUE...]: windemo with those variables; sets wid once its window is shown.
@@ -29,15 +17,15 @@ start() {
     local name=$1
     shift
     env "$@" "$demo" >"$tmp/$name.out" 2>"$tmp/$name.err" &
-    demo_pid=$!
+    pid=$!
     for _ in $(seq 100); do grep -q '^ready$' "$tmp/$name.out" 2>/dev/null && break; sleep 0.05; done
     wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
     sleep 0.5 # painted
 }
 stop() {
-    kill "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-    demo_pid=
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
 }
 # click X Y: at a point of the window's content, in the screen's pixels.
 click() {
@@ -57,7 +45,7 @@ stop
 
 start two CLASSIC_SCALE=2
 xwd -silent -id "$wid" >"$tmp/two.xwd"
-"$compare" "$tmp/one.xwd" "$tmp/two.xwd" 2 || fail "factor 2: not the factor-1 window doubled"
+"$xwd2png" --scaled "$tmp/one.xwd" "$tmp/two.xwd" 2 || fail "factor 2: not the factor-1 window doubled"
 click 19 48 # the last device pixel left of the pad
 [ "$(commands two)" = 0 ] || fail "factor 2: a click beside the pad reached it"
 click 120 48

@@ -1,7 +1,11 @@
-// xwd2png IN OUT.png: turns a window dump of xwd (a true- or direct-colour ZPixmap, as xwd writes
-// it from a 24-bit X server) into a PNG, for the screenshots the end-to-end tests take from a
-// real X display. xwd2png --count RRGGBB IN prints how many pixels of the dump have that colour
-// (a test's way of telling that something has been painted). "-" as IN reads standard input.
+// The end-to-end tests' one reader of xwd's window dumps (a true- or direct-colour ZPixmap, as
+// xwd writes it from a 24-bit X server), for what they take from a real X display:
+//   xwd2png IN OUT.png                 the dump as a PNG (the screenshots)
+//   xwd2png --count RRGGBB IN          how many pixels have that colour (something was painted)
+//   xwd2png --scaled SMALL BIG FACTOR  whether BIG is SMALL with every pixel made a square of
+//                                      FACTOR x FACTOR: exit 0 when so, 1 when not (the first
+//                                      difference is printed), 2 on bad input
+// "-" as IN reads standard input. Any other failure exits 1 with the reason on standard error.
 #include <png.h>
 
 #include <cstdint>
@@ -57,9 +61,9 @@ unsigned Channel(uint32_t pixel, uint32_t mask, const std::vector<uint16_t>* map
     return unsigned(v * 255 / top);
 }
 
-int Fail(const char* what) {
+int Fail(const char* what, int code = 1) {
     std::fprintf(stderr, "xwd2png: %s\n", what);
-    return 1;
+    return code;
 }
 
 struct Image {
@@ -141,18 +145,57 @@ int WritePng(const Image& image, const char* path) {
     return std::fclose(out) == 0 ? 0 : Fail("writing the PNG failed");
 }
 
+// Reads the dump at path ("-": standard input); answers the reason when it cannot, else nullptr.
+const char* Load(const char* path, Image* image) {
+    FILE* in = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
+    if (!in) return "cannot open the input";
+    const char* error = Decode(in, image);
+    if (in != stdin) std::fclose(in);
+    return error;
+}
+
+// Whether big is small with every pixel a square of factor x factor; says how it is not.
+int Scaled(const char* smallPath, const char* bigPath, int factor) {
+    Image small, big;
+    const char* error = Load(smallPath, &small);
+    if (!error) error = Load(bigPath, &big);
+    if (error) return Fail(error, 2);
+    if (factor < 1) return Fail("the factor is not a whole number above 0", 2);
+    const uint32_t f = uint32_t(factor);
+    if (big.width != f * small.width || big.height != f * small.height) {
+        std::printf("sizes: %u x %u is not %d times %u x %u\n", big.width, big.height, factor,
+                    small.width, small.height);
+        return 1;
+    }
+    long wrong = 0;
+    for (uint32_t y = 0; y < big.height; ++y) {
+        for (uint32_t x = 0; x < big.width; ++x) {
+            const unsigned char* b = &big.rgb[(size_t(y) * big.width + x) * 3];
+            const unsigned char* s = &small.rgb[(size_t(y / f) * small.width + x / f) * 3];
+            if (std::memcmp(b, s, 3) == 0) continue;
+            if (wrong++ == 0) std::printf("first difference at (%u, %u)\n", x, y);
+        }
+    }
+    if (wrong) {
+        std::printf("%ld of %u x %u pixels differ\n", wrong, big.width, big.height);
+        return 1;
+    }
+    std::printf("%u x %u is %u x %u with every pixel %d x %d\n", big.width, big.height,
+                small.width, small.height, factor, factor);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--scaled") == 0)
+        return Scaled(argv[2], argv[3], std::atoi(argv[4]));
     bool count = argc == 4 && std::strcmp(argv[1], "--count") == 0;
     if (argc != 3 && !count)
-        return Fail("usage: xwd2png IN.xwd OUT.png | xwd2png --count RRGGBB IN.xwd");
-    const char* input = count ? argv[3] : argv[1];
-    FILE* in = std::strcmp(input, "-") == 0 ? stdin : std::fopen(input, "rb");
-    if (!in) return Fail("cannot open the input");
+        return Fail("usage: xwd2png IN.xwd OUT.png | xwd2png --count RRGGBB IN.xwd | "
+                    "xwd2png --scaled SMALL.xwd BIG.xwd FACTOR");
     Image image;
-    const char* error = Decode(in, &image);
-    if (in != stdin) std::fclose(in);
+    const char* error = Load(count ? argv[3] : argv[1], &image);
     if (error) return Fail(error);
     if (!count) return WritePng(image, argv[2]);
     unsigned long colour = std::strtoul(argv[2], nullptr, 16);
