@@ -180,8 +180,8 @@ int Scaled(const char* smallPath, const char* bigPath, int factor) {
         std::printf("%ld of %u x %u pixels differ\n", wrong, big.width, big.height);
         return 1;
     }
-    std::printf("%u x %u is %u x %u with every pixel %d x %d\n", big.width, big.height,
-                small.width, small.height, factor, factor);
+    std::printf("%u x %u is %u x %u with every pixel %d x %d\n", big.width, big.height, small.width,
+                small.height, factor, factor);
     return 0;
 }
 
