@@ -728,10 +728,11 @@ int FindFirst(const char* pattern, uint16_t mask, DosFindData* find) {
     s->mask = mask;
     std::memcpy(s->fcb, fcb, 11);
     s->all = std::all_of(fcb, fcb + 11, [](char c) { return c == '?'; });
-    // A subdirectory also lists "." and ".." to a pattern that takes any name.
-    s->dotsLeft =
-        (!dir.isRoot && (mask & DOS_ATTR_DIRECTORY) && std::memcmp(fcb, "????????", 8) == 0) ? 2
-                                                                                             : 0;
+    // A subdirectory also lists "." and ".." to a pattern that takes any name without
+    // extension ("*.*", "*", "*."; not "*.TXT").
+    bool anyName = std::memcmp(fcb, "????????", 8) == 0 &&
+                   std::all_of(fcb + 8, fcb + 11, [](char c) { return c == '?' || c == ' '; });
+    s->dotsLeft = (!dir.isRoot && (mask & DOS_ATTR_DIRECTORY) && anyName) ? 2 : 0;
     find->Search = SearchId(*s);
     return Advance(*s, find);
 }
@@ -1348,7 +1349,34 @@ uint16_t DosExtendedError() {
     return layer.lastError;
 }
 
+namespace {
+
+// A text that no service could take as a path: a colon past the drive letter, or a component
+// that is all blanks or empty (two separators in a row; one at the start or the end is fine).
+bool MalformedPath(const char* text) {
+    if (!text) return false;
+    std::string_view rest = text;
+    if (rest.size() >= 2 && rest[1] == ':') rest.remove_prefix(2);
+    if (rest.find(':') != std::string_view::npos) return true;
+    for (size_t from = 0;;) {
+        size_t end = rest.find_first_of("\\/", from);
+        bool last = end == std::string_view::npos;
+        std::string_view comp = rest.substr(from, last ? std::string_view::npos : end - from);
+        if (comp.empty() ? from != 0 && !last
+                         : comp.find_first_not_of(' ') == std::string_view::npos)
+            return true;
+        if (last) return false;
+        from = end + 1;
+    }
+}
+
+} // namespace
+
 int DosFullPath(const char* text, char* out, size_t size) {
+    if (MalformedPath(text)) {
+        EnsureStarted();
+        return Done(DOS_ERR_PATH_NOT_FOUND);
+    }
     int drive;
     std::vector<std::string> comps;
     if (int code = dosfiles::ParseDosPath(text, &drive, &comps)) return Done(code);

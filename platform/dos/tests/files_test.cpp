@@ -212,9 +212,17 @@ TEST_F(DosDrives, FullPaths) {
         {"\\..", DOS_ERR_PATH_NOT_FOUND, ""},
         {".\\c\\..\\d", 0, "D:\\A\\B\\D"},
         {"\\y", 0, "D:\\Y"},
-        {"/y/z/", 0, "D:\\Y\\Z"}, // "/" taken as "\", no trailing backslash
-        {"d:\\\\a\\\\b", 0, "D:\\A\\B"},
-        {"e:", 0, "E:\\X"}, // another drive's own current directory
+        {"/y/z/", 0, "D:\\Y\\Z"},                     // "/" taken as "\", no trailing backslash
+        {"d:\\\\a\\\\b", DOS_ERR_PATH_NOT_FOUND, ""}, // an empty component is no name
+        {"\\a\\\\b", DOS_ERR_PATH_NOT_FOUND, ""},
+        {"a//b", DOS_ERR_PATH_NOT_FOUND, ""},
+        {"d:\\a\\ \\b", DOS_ERR_PATH_NOT_FOUND, ""}, // nor is a blank one
+        {"d:\\a\\  ", DOS_ERR_PATH_NOT_FOUND, ""},
+        {"d:\\a:b\\x", DOS_ERR_PATH_NOT_FOUND, ""}, // a colon only after the drive letter
+        {"e:z:", DOS_ERR_PATH_NOT_FOUND, ""},
+        {"ab:", DOS_ERR_PATH_NOT_FOUND, ""},
+        {"d:\\a b\\x", 0, "D:\\A B\\X"}, // a blank inside a name is the file system's matter
+        {"e:", 0, "E:\\X"},              // another drive's own current directory
         {"e:z", 0, "E:\\X\\Z"},
         {"E:/p/q", 0, "E:\\P\\Q"},
         {"e:\\", 0, "E:\\"},
@@ -474,6 +482,16 @@ TEST_F(DosDrives, SearchMaskRules) {
     ASSERT_EQ(DosFindNext(&f), 0);
     EXPECT_STREQ(f.Name, "..");
     DosFindClose(&f);
+    // They match a pattern as names without extension do: "*.TXT" takes neither.
+    struct Dots {
+        const char* pattern;
+        bool listed;
+    } dots[] = {{"sub\\*.*", true}, {"sub\\*", true},        {"sub\\*.", true},
+                {"sub\\*.?", true}, {"sub\\*.txt", false},   {"sub\\*.badtxt", false},
+                {"sub\\p*", false}, {"sub\\????????.", true}};
+    for (const Dots& d : dots)
+        EXPECT_EQ(Find(std::string("D:\\") + d.pattern, 0x10).count(".."), d.listed ? 1u : 0u)
+            << d.pattern;
 }
 
 TEST_F(DosDrives, SearchPatternsAndTheirCodes) {
