@@ -160,6 +160,8 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait
 void Enqueue(Queued q);
 void DropTimersOf(HWND hwnd);
 bool PumpOsEvents(); // translates waiting OS events; answers whether any arrived
+void DropInput();    // every input message that has arrived and not been taken (the key state
+                     // follows it)
 
 inline bool Contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;

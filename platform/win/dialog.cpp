@@ -345,6 +345,39 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialo
     return DialogBoxParam(instance, templateName, owner, dialogProc, 0);
 }
 
+HWND CreateDialogParam(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, FARPROC dialogProc,
+                       LPARAM initParam) {
+    const DialogTemplate* t = FindDialogTemplate(templateName);
+    if (!t || !dialogProc) return 0;
+    if (owner && !IsWindow(owner)) owner = 0;
+    if (owner) owner = win::GetTopLevelWindow(owner);
+    auto proc = reinterpret_cast<DialogProcPtr>(dialogProc);
+    HWND dialog = CreateDialogWindow(t, owner, proc, nullptr);
+    if (!dialog) return 0;
+    HWND firstTab = GetNextDlgTabItem(dialog, 0, FALSE);
+    HWND wanted = firstTab;
+    if (proc(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTab), initParam)) {
+        FocusControl(firstTab);
+    } else if (IsChild(dialog, GetFocus())) {
+        wanted = GetFocus();
+    } else {
+        wanted = 0; // the procedure keeps the focus where it wants it
+    }
+    if (!IsWindow(dialog)) return 0;
+    if (t->style & WS_VISIBLE) {
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        UpdateWindow(dialog);
+        if (wanted && IsWindow(wanted) && GetFocus() != wanted) SetFocus(wanted);
+    }
+    if (DialogState* state = StateOf(dialog); state && IsChild(dialog, GetFocus()))
+        state->savedFocus = GetFocus();
+    return dialog;
+}
+
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc) {
+    return CreateDialogParam(instance, templateName, owner, dialogProc, 0);
+}
+
 void EndDialog(HWND dialog, int result) {
     DialogState* state = StateOf(dialog);
     if (!state) return;

@@ -1,8 +1,8 @@
-// Messages: the one queue of posted and input messages (in arrival order, posts from any thread
-// wake the loop; keyboard input gets its window as it is taken), GetMessage/PeekMessage with the
-// platform's priorities (queued messages, then WM_QUIT, then WM_PAINT when nothing else is pending,
-// then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops and the
-// default window procedure.
+// Messages: the one queue of posted and input messages (posts from any thread wake the loop;
+// keyboard input gets its window as it is taken), GetMessage/PeekMessage with the platform's
+// priorities (queued messages in arrival order, then WM_QUIT, then WM_PAINT when nothing else is
+// pending, then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops,
+// the drop of input that must not act, and the default window procedure.
 #include "core.h"
 #include "platform/text.h"
 #include "session.h"
@@ -170,6 +170,28 @@ bool RunModalLoop(const std::function<bool()>& until, const std::function<bool(M
     return true;
 }
 
+void DropInput() {
+    Core& c = C();
+    PumpOsEvents(); // what the devices have delivered so far is in the queue
+    std::vector<Queued> dropped;
+    {
+        std::lock_guard<std::mutex> lock(c.queueLock);
+        for (auto it = c.queue.begin(); it != c.queue.end();) {
+            if (it->input) {
+                dropped.push_back(std::move(*it));
+                it = c.queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Queued& d : dropped) {
+        d.msg.hwnd = 0;
+        d.activates = false;
+        TakeInput(d); // a key let go meanwhile is up all the same
+    }
+}
+
 int PumpPending() {
     if (!EnsureStarted()) return 0;
     int count = 0;
@@ -301,6 +323,10 @@ void PostQuitMessage(int exitCode) {
     Core& c = C();
     c.quitPending = true;
     c.quitCode = exitCode;
+}
+
+void DropPendingInput(void) {
+    if (IsStarted() && IsOwnerThread()) DropInput();
 }
 
 BOOL InSendMessage(void) {

@@ -50,6 +50,16 @@ void WatchSessionEnd() {
     }).detach();
 }
 
+void RequestSessionEnd() {
+    g_requested = true;
+    backend::Wake();
+}
+
+void ForgetSessionEnd() {
+    g_requested = false;
+    g_target = 0;
+}
+
 bool SessionEndRequested() {
     return g_requested.load(std::memory_order_relaxed);
 }
@@ -87,3 +97,7 @@ void CloseForSessionEnd() {
 }
 
 } // namespace win
+
+BOOL SessionEnding(void) {
+    return win::SessionEndRequested() ? TRUE : FALSE;
+}

@@ -14,5 +14,8 @@ namespace win {
 void WatchSessionEnd();
 bool SessionEndRequested();
 void CloseForSessionEnd();
+// Tests: the request as the signal thread sets it, and its end (after the test).
+void RequestSessionEnd();
+void ForgetSessionEnd();
 
 } // namespace win

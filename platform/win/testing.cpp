@@ -4,6 +4,7 @@
 #include "core.h"
 #include "dialog.h"
 #include "platform/text.h"
+#include "session.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -48,11 +49,25 @@ void Start() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     win::Shutdown();
+    win::ForgetSessionEnd();
     win::EnsureStarted();
 }
 
 void Stop() {
     win::Shutdown();
+    win::ForgetSessionEnd();
+}
+
+void EndSession() {
+    win::RequestSessionEnd();
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> shown;
+    if (win::Core* c = win::CoreIfStarted())
+        for (HWND h : c->tops)
+            if (IsWindowVisible(h)) shown.push_back(h);
+    return shown;
 }
 
 void MouseMove(HWND hwnd, int x, int y, bool leftDown) {

@@ -65,6 +65,12 @@ void CloseButton(HWND top); // the close button of the frame
 void FocusGained(HWND top); // the user switched to this window
 void FocusLost(HWND top);   // ... or away from it
 
+// The session ends as SIGTERM ends it (the signal's own path is tested end to end): the layer
+// closes the windows, the newest first. Start() and Stop() forget it.
+void EndSession();
+// The top-level windows on screen, oldest first.
+std::vector<HWND> TopLevelWindows();
+
 int Pump();           // dispatch until idle; answers the number of messages dispatched
 void PumpFor(int ms); // keep pumping for a while (timers)
 

@@ -26,6 +26,7 @@
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
+typedef uint64_t DWORDLONG;
 typedef int BOOL;
 typedef uint16_t UINT;
 typedef int32_t LONG;
@@ -819,6 +820,15 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 BOOL InSendMessage(void);
+// The layer's own: drops the input (keys, clicks, the wheel, the close button) that has arrived
+// and not been taken, so that nothing typed before this moment acts after it. A program calls
+// it when a long operation ends and before it asks a question the keys typed ahead must not
+// answer. The key state follows the dropped keys.
+void DropPendingInput(void);
+// The layer's own: TRUE once the session is ending (SIGTERM or SIGHUP): the layer closes the
+// program's windows, the newest first, and a long operation that does not return to its message
+// loop asks this to stop as a Cancel would.
+BOOL SessionEnding(void);
 DWORD GetTickCount(void);
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, FARPROC unused);
 BOOL KillTimer(HWND hwnd, UINT id);
@@ -913,6 +923,12 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, const MSG* msg);
 // ---------------------------------------------------------------------------------------------
 
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+// A modeless dialog: created, initialised and (with WS_VISIBLE in its template) shown; the
+// owner stays enabled, the program's loop passes its messages through IsDialogMessage, and
+// DestroyWindow ends it. 0 when it cannot be created.
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
+                       LPARAM initParam);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
                    LPARAM initParam);
 void EndDialog(HWND dialog, int result);

@@ -229,3 +229,57 @@ TEST_F(TypeAhead, AWindowFilterSeesTheWindowTheKeyGoesToNow) {
 }
 
 } // namespace
+
+namespace {
+
+// DropPendingInput: keys and clicks that have arrived but not been taken never act; a key held
+// across the drop reads as up once its release is dropped; what comes after acts as usual.
+TEST_F(TypeAhead, DroppedInputNeverActsAndTheKeyStateFollowsIt) {
+    HWND edit;
+    HWND frame = Frame(20, 20, &edit);
+    SetFocus(edit);
+    wintest::Type("ab");
+    wintest::KeyDown(VK_SHIFT);
+    wintest::Click(edit, 3, 3);
+    wintest::KeyUp(VK_SHIFT);
+    DropPendingInput();
+    wintest::Pump();
+    EXPECT_EQ(TextOf(edit), "");
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    wintest::Type("c");
+    wintest::Pump();
+    EXPECT_EQ(TextOf(edit), "c");
+    DestroyWindow(frame);
+}
+
+// A modeless dialog leaves its owner enabled; the program's loop passes its messages through
+// IsDialogMessage, so Tab and typing work in it, and DestroyWindow ends it.
+HWND g_modeless = 0;
+TEST_F(TypeAhead, AModelessDialogTakesTheKeysThroughIsDialogMessage) {
+    HWND ownerEdit;
+    HWND owner = Frame(20, 20, &ownerEdit);
+    g_modeless = CreateDialog(0, "TypeAheadDlg", owner, reinterpret_cast<FARPROC>(TwoEditsProc));
+    ASSERT_NE(g_modeless, 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetWindow(g_modeless, GW_OWNER), owner);
+    EXPECT_FALSE(IsWindowVisible(g_modeless)); // its template has no WS_VISIBLE
+    ShowWindow(g_modeless, SW_SHOW);
+    SetFocus(GetDlgItem(g_modeless, 10));
+    wintest::Type("ab");
+    wintest::Key(VK_TAB);
+    wintest::Type("cd");
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessage(g_modeless, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(DlgText(g_modeless, 10), "ab");
+    EXPECT_EQ(DlgText(g_modeless, 11), "cd");
+    EXPECT_EQ(TextOf(ownerEdit), "");
+    DestroyWindow(g_modeless);
+    EXPECT_FALSE(IsWindow(g_modeless));
+    DestroyWindow(owner);
+}
+
+} // namespace
