@@ -7,6 +7,7 @@
 // file stays exactly as it was and the source is never touched. A read that ends before the
 // size found at the lookup (the source shrank) and a write that stores fewer bytes than it was
 // handed are failures, so a Move never deletes a source whose copy is incomplete.
+#include "fileops/progress.h"
 #include "platform/text.h"
 #include "tavlix.h"
 
@@ -20,8 +21,7 @@
 #define CODE_READ_FAULT 30    // a read that came back short
 #define CODE_NOT_A_DISK 15    // no free space to be had for the destination
 #define CODE_NO_MEMORY 8      // no transfer block
-#define BUSY_AFTER_MS 500     // an operation this long gets the wait cursor
-#define BUSY_PAINT_MS 100     // and its windows painted this often
+#define CODE_CANCELLED 53     // a copy the user cancelled: ReportDosError shows nothing for it
 #define TEMP_TRIES 100        // temporary names tried before giving up
 
 const char SameNameText[] = "Source and Destination names cannot be the same";
@@ -100,27 +100,13 @@ void CutAtLastBackslash(char* path) {
     if (cut) cut[cut - path == 2 ? 1 : 0] = 0;
 }
 
-void BusyTick() {
-    DWORD now = GetTickCount();
-    if (BrowserState.BusySince == 0) {
-        BrowserState.BusySince = now ? now : 1;
-        BrowserState.BusyPainted = now;
-        return;
-    }
-    if (now - BrowserState.BusySince < BUSY_AFTER_MS) return;
-    if (!BrowserState.BusyCursor) BrowserState.BusyCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-    if (now - BrowserState.BusyPainted < BUSY_PAINT_MS) return;
-    BrowserState.BusyPainted = now;
-    // Paint what needs it and let the layer answer the window manager; input stays queued.
-    MSG msg;
-    while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE))
-        DispatchMessage(&msg);
+BOOL BusyTick(HWND owner) {
+    if (!ProgressActive()) ProgressBegin(owner, "", nullptr);
+    return ProgressBytes(0);
 }
 
 void BusyEnd() {
-    if (BrowserState.BusyCursor) SetCursor(BrowserState.BusyCursor);
-    BrowserState.BusyCursor = 0;
-    BrowserState.BusySince = 0;
+    ProgressEnd();
 }
 
 DWORD DiskFreeBytes(int drive) {
@@ -257,8 +243,13 @@ int CopyToTarget(HWND owner, const char* target, const char* source, DWORD size)
     DWORD copied = 0;
     int failed = 0;
     WORD status = 0;
+    char step[2 * PATH_SIZE + 16];
+    std::snprintf(step, sizeof step, "Copying %s to %s", source, target);
+    if (!BusyTick(owner) || !ProgressStep(step)) {
+        failed = 1;
+        status = CODE_CANCELLED;
+    }
     while (copied < size && !failed) {
-        BusyTick();
         void* data = GlobalLock(block);
         if (!data && GlobalReAlloc(block, bufferSize, TRANSFER_FLAGS)) data = GlobalLock(block);
         if (!data) {
@@ -282,6 +273,9 @@ int CopyToTarget(HWND owner, const char* target, const char* source, DWORD size)
             if (put != got) {
                 failed = 1;
                 status = put == UINT(-1) ? LastDosError() : CODE_NO_ROOM;
+            } else if (!ProgressBytes(got)) {
+                failed = 1;
+                status = CODE_CANCELLED;
             }
         }
         GlobalUnlock(block);
@@ -304,6 +298,7 @@ int CopyToTarget(HWND owner, const char* target, const char* source, DWORD size)
         ReportDosError(owner, code, target);
         return 0;
     }
+    ProgressStepDone();
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The browser's resources: the menu and the accelerator table "Tavlix", the icon "Tavlix", the
 // dialog templates and the string table of DOS error texts. Each has a section of its own.
+#include "fileops/progress.h"
 #include "resources.h"
 #include "tavlix.h"
 
@@ -191,6 +192,28 @@ const DialogTemplate MkDir = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                               std::size(MkDirItems)};
 
 // ---------------------------------------------------------------------------------------------
+// Progress: the window of a long file operation (fileops/progress.cpp). Cancel is neither the
+// default button nor a tab stop, so that Enter or Space typed ahead never cancels.
+// ---------------------------------------------------------------------------------------------
+
+const DialogItemTemplate ProgressItems[] = {
+    {"static", "", IDC_PROGRESS_HEADING, 7, 6, 206, 10, PATH_LABEL},
+    {"static", "", IDC_PROGRESS_STEP, 7, 18, 206, 26, PATH_LABEL},
+    {"static", "", IDC_PROGRESS_FILES, 7, 46, 206, 10, SS_LEFT | SS_NOPREFIX},
+    {"static", "", IDC_PROGRESS_BYTES, 7, 57, 206, 10, SS_LEFT | SS_NOPREFIX},
+    {PROGRESS_BAR_CLASS, "", IDC_PROGRESS_BAR, 7, 70, 206, 10, 0},
+    {"button", "Cancel", IDCANCEL, 90, 86, 40, 15, BS_PUSHBUTTON},
+};
+const DialogTemplate Progress = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                 CENTRED_ON_OWNER,
+                                 0,
+                                 220,
+                                 107,
+                                 "Tavlix",
+                                 ProgressItems,
+                                 std::size(ProgressItems)};
+
+// ---------------------------------------------------------------------------------------------
 // String table: the texts of DOS error codes, under 200 + code
 // ---------------------------------------------------------------------------------------------
 
@@ -292,6 +315,7 @@ void RegisterBrowserResources(HINSTANCE /*instance*/) {
     RegisterDialog("About", &About);
     RegisterDialog("CopyRen", &CopyRen);
     RegisterDialog("MkDir", &MkDir);
+    RegisterDialog("Progress", &Progress);
     RegisterStrings(DosErrorTexts, std::size(DosErrorTexts));
     RegisterIcon("Tavlix", &Icon);
 }

@@ -137,11 +137,6 @@ struct BROWSERSTATE {
     LPCSTR OpName;            // "Copy", "Move" or "Rename"
     WORD IncSubdirs;          // 1: include subdirectories
 
-    // A long file operation (filecopy.cpp: BusyTick)
-    DWORD BusySince;    // GetTickCount when the running operation began; 0 when none runs
-    DWORD BusyPainted;  // when the windows were last painted during it
-    HCURSOR BusyCursor; // the cursor the wait cursor replaced; 0 while it is not shown
-
     SETTINGS Settings;
 };
 
@@ -243,9 +238,10 @@ int AppendPath(char* buffer, const char* text, size_t length = PATH_SIZE);
 // Cuts a path at its last backslash, keeping the backslash of a root (D:\TOP gives D:\); a
 // path without a backslash stays as it is.
 void CutAtLastBackslash(char* path);
-// Called often while a file operation runs: after half a second the wait cursor shows and the
-// windows are painted again now and then (input waits in the queue). BusyEnd ends it.
-void BusyTick();
+// Called often while a file operation runs: the first call begins the busy state of
+// fileops/progress.h for owner (input dropped, the progress window after half a second);
+// FALSE once the operation has been cancelled. BusyEnd ends it.
+BOOL BusyTick(HWND owner);
 void BusyEnd();
 
 // tree.cpp

@@ -90,7 +90,10 @@ int CopyLevel(HWND owner, char* destination, char* source, int subdirectories) {
     DosFindData found = {};
     int code = FindFirstIn(owner, source, &found);
     while (code == WALK_MORE) {
-        BusyTick();
+        if (!BusyTick(owner)) {
+            code = WALK_FAILED; // cancelled: nothing more to show
+            break;
+        }
         int sourceLength = lstrlen(source);
         int destinationLength = lstrlen(destination);
         int isDirectory = (found.Attrib & DOS_ATTR_DIRECTORY) != 0;
@@ -116,7 +119,10 @@ int DeleteLevel(HWND owner, char* directory, int subdirectories) {
     DosFindData found = {};
     int code = FindFirstIn(owner, directory, &found);
     while (code == WALK_MORE) {
-        BusyTick();
+        if (!BusyTick(owner)) {
+            code = WALK_FAILED; // cancelled: nothing more to show
+            break;
+        }
         int length = lstrlen(directory);
         int isDirectory = (found.Attrib & DOS_ATTR_DIRECTORY) != 0;
         if (IsDotEntry(found.Name) || (isDirectory && !subdirectories)) {

@@ -342,7 +342,9 @@ HCURSOR CurrentCursor() {
     return now;
 }
 
-TEST_F(CopyOne, ALongOperationShowsTheWaitCursorAndKeepsPainting) {
+// Keys typed while an operation runs never act: not during it (the window is disabled), and not
+// after it (BusyEnd drops what is left).
+TEST_F(CopyOne, ALongOperationShowsTheWaitCursorKeepsPaintingAndDropsInput) {
     WNDCLASS wc = {};
     wc.lpfnWndProc = CountingProc;
     wc.lpszClassName = "Counting";
@@ -355,19 +357,24 @@ TEST_F(CopyOne, ALongOperationShowsTheWaitCursorAndKeepsPainting) {
     HCURSOR before = CurrentCursor();
     g_paints = g_keys = 0;
 
-    BusyTick(); // the operation begins
+    EXPECT_TRUE(BusyTick(window)); // the operation begins
     InvalidateRect(window, nullptr, TRUE);
     wintest::Key('A');
-    BusyTick();
+    EXPECT_TRUE(BusyTick(window));
     EXPECT_EQ(g_paints, 0); // a short operation is left alone
-    EXPECT_EQ(CurrentCursor(), before);
-    usleep(600 * 1000);
-    BusyTick();
     EXPECT_EQ(CurrentCursor(), LoadCursor(0, IDC_WAIT));
-    EXPECT_EQ(g_paints, 1);
-    EXPECT_EQ(g_keys, 0); // input waits for the end of the operation
+    usleep(600 * 1000);
+    wintest::Key(VK_DELETE);
+    EXPECT_TRUE(BusyTick(window));
+    EXPECT_GE(g_paints, 1);
+    EXPECT_EQ(g_keys, 0);
+    wintest::Key(VK_RETURN);
     BusyEnd();
     EXPECT_EQ(CurrentCursor(), before);
+    wintest::Pump();
+    EXPECT_EQ(g_keys, 0);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    wintest::Key('B'); // after the operation keys act again
     wintest::Pump();
     EXPECT_EQ(g_keys, 1);
 }

@@ -162,6 +162,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(TheScript().stuck, "");
+        BusyEnd(); // a copy or delete called without its command leaves the busy state on
         wintest::Stop();
         if (chdir("/") != 0) {}
     }

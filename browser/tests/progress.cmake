@@ -1,0 +1,6 @@
+# The busy state of a file operation and its progress window: the texts as a table, the window,
+# Cancel and the input typed meanwhile through real input events (headless); end to end under
+# Xvfb with the real binary and a long copy on a temporary drive.
+suite_gtest(tavlix_progress_test LABEL program
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/progress_test.cpp
+    LIBS tavlix_core win_testing)
