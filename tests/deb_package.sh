@@ -32,7 +32,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for package in fonts-dejavu-core libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libncursesw6; do
+for package in fonts-dejavu-core libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libfontconfig1 libncursesw6; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 

@@ -126,7 +126,9 @@ int DrawTextLine(Dc* dc, int x, int y, const char* text, int count, int underlin
     }
     uint32_t fg = ToRgb(dc->textColor);
     int sw = SurfaceWidth(dc);
-    RECT textBox{sx, sy, sx + width + f.maxCharWidth, sy + f.height};
+    // Every glyph lies within the line's height (the font's metrics are its glyphs' extent);
+    // sideways a glyph may reach past its advance, by its bearings.
+    RECT textBox{sx - f.maxCharWidth, sy, sx + width + f.maxCharWidth, sy + f.height};
     for (const RECT& clip : dc->clip.rects) {
         RECT r = Intersect(clip, textBox);
         if (EmptyRect(r)) continue;
@@ -134,10 +136,10 @@ int DrawTextLine(Dc* dc, int x, int y, const char* text, int count, int underlin
             unsigned char ch = static_cast<unsigned char>(text[i]);
             const backend::Glyph& g = backend::GetGlyph(ch);
             if (!g.mask) continue;
-            int gx = sx + xs[i];
-            for (int yy = std::max(0, r.top - sy); yy < g.height && sy + yy < r.bottom; ++yy) {
+            int gx = sx + xs[i] + g.left, gy = sy + g.top;
+            for (int yy = std::max(0, r.top - gy); yy < g.height && gy + yy < r.bottom; ++yy) {
                 const uint8_t* row = g.mask + static_cast<size_t>(yy) * g.width;
-                uint32_t* out = px + static_cast<size_t>(sy + yy) * sw;
+                uint32_t* out = px + static_cast<size_t>(gy + yy) * sw;
                 for (int xx = std::max(0, r.left - gx); xx < g.width && gx + xx < r.right; ++xx) {
                     unsigned a = row[xx];
                     if (!a) continue;

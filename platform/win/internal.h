@@ -60,10 +60,10 @@
 namespace win {
 
 // ------------------------------------------------------------------ layer lifetime
-// Starts the layer on first use; false when no display can be opened (the first failure prints
-// "PROGRAM: cannot open its window: REASON" on standard error). Without a display the layer's
-// tables still answer (classes, handles, timers), but no top-level window is created and the
-// message loop does not run; a program's entry ends with exit code 1 instead.
+// Starts the layer on first use; false when no display can be opened or no system font found
+// (the first failure prints "PROGRAM: cannot open its window: REASON" on standard error). Without a
+// display the layer's tables still answer (classes, handles, timers), but no top-level window is
+// created and the message loop does not run; a program's entry ends with exit code 1 instead.
 bool EnsureStarted();
 void Shutdown(); // destroys every window and object; the next call starts afresh
 bool IsStarted();

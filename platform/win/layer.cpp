@@ -62,6 +62,20 @@ bool EnsureStarted() {
     c.handles.assign(65536, {Kind::Free, nullptr});
     std::string why;
     c.display = backend::Start(&why);
+    if (c.display) {
+        // Without the system font every window would open empty: no font is as bad as no
+        // display, and the program says so the same way.
+        backend::FontFile file;
+        if (!backend::FindSystemFont(kFontSizePx, &file)) {
+            why = "no bold sans-serif font is installed (the package fonts-dejavu-core has one)";
+        } else if (!backend::OpenFont(file, kFontSizePx)) {
+            why = "cannot open the system font " + file.path;
+        }
+        if (!why.empty()) {
+            backend::Stop();
+            c.display = false;
+        }
+    }
     if (!c.display) {
         // Said once, however many calls find the layer without a display after it.
         static bool told = false;
@@ -69,11 +83,6 @@ bool EnsureStarted() {
             std::fprintf(stderr, "%s: cannot open its window: %s\n", program_invocation_short_name,
                          why.c_str());
         told = true;
-    } else if (backend::FontFile file; !backend::FindSystemFont(kFontSizePx, &file)) {
-        std::fprintf(stderr, "windows layer: no bold sans-serif font is installed (the package "
-                             "fonts-dejavu-core has one)\n");
-    } else if (!backend::OpenFont(file, kFontSizePx)) {
-        std::fprintf(stderr, "windows layer: cannot open the system font %s\n", file.path.c_str());
     }
     backend::FontMetrics m = backend::GetFontMetrics();
     c.font.height = m.height > 0 ? m.height : 16;

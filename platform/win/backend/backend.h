@@ -106,13 +106,19 @@ void PushWindowEvent(OsWindow window, Event::Type type); // Close, FocusGained, 
 // Test output: what the OS window shows, in device pixels (0x00RRGGBB, row by row).
 bool DevicePixels(OsWindow window, std::vector<uint32_t>* pixels, int* width, int* height);
 
-// The system font: one face at one size. Glyphs are coverage masks (0..255), one byte a pixel,
-// as tall as the font's height; text is in the layer's 8-bit character set (Latin-1).
+// The system font: one face at one size, drawn by FreeType. Glyphs are coverage masks (0..255),
+// one byte a pixel, placed on a line of text by their bearings; text is in the layer's 8-bit
+// character set (Latin-1). The metrics are the real extent of what is drawn: the ascent and the
+// descent are those of the tallest and the deepest glyph of the printable Latin-1 characters, so
+// that a line of `height` rows holds every pixel of every glyph; line_skip is the face's own
+// distance from one baseline to the next (at least `height`).
 struct FontMetrics {
     int height = 0, ascent = 0, descent = 0, line_skip = 0, average_width = 0, max_width = 0;
 };
 struct Glyph {
     int width = 0, height = 0; // of the mask
+    int left = 0;              // of the mask, right of the pen position (never negative)
+    int top = 0;               // of the mask, below the top of the line (never negative)
     int advance = 0;
     const uint8_t* mask = nullptr;
 };
@@ -123,9 +129,10 @@ struct FontFile {
     int index = 0; // the face within the file
 };
 bool FindSystemFont(int size_px, FontFile* out);
-bool OpenFont(const FontFile& file, int size_px);
-FontMetrics GetFontMetrics();
-const Glyph& GetGlyph(uint8_t ch); // cached; valid until Stop()
+bool OpenFont(const FontFile& file, int size_px); // replaces the font opened before
+void CloseFont();
+FontMetrics GetFontMetrics();      // all 0 when no font is open
+const Glyph& GetGlyph(uint8_t ch); // cached; valid until the font is closed
 
 // Clipboard text (UTF-8).
 bool SetClipboardText(const std::string& text);

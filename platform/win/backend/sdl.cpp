@@ -1,12 +1,11 @@
-// The backend over SDL2 and SDL2_ttf: OS windows, the event translation into backend::Event,
-// the system font's glyph cache, clipboard, cursors and the beep. The only SDL code of the layer.
+// The backend over SDL2: OS windows, the event translation into backend::Event, clipboard,
+// cursors and the beep. The only SDL code of the layer (the system font is font.cpp's).
 #include "backend/backend.h"
 #include "backend/scale.h"
 #include "platform/audio/tone.h"
 #include "platform/text.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -95,12 +94,6 @@ SDL_Keycode VkToKey(int vk) {
     return SDLK_UNKNOWN;
 }
 
-struct GlyphCache {
-    bool loaded = false;
-    Glyph glyph;
-    std::vector<uint8_t> pixels;
-};
-
 struct State {
     bool started = false;
     bool headless = false;
@@ -111,9 +104,6 @@ struct State {
     int x_fd = -1;                 // the X connection, once the first OS window told it
     bool sdl_waits = false;        // neither X nor headless: SDL_WaitEventTimeout
     std::deque<SDL_Event> pending; // taken from SDL's queue, not yet translated
-    TTF_Font* font = nullptr;
-    FontMetrics metrics;
-    std::array<GlyphCache, 256> glyphs;
     std::array<SDL_Cursor*, 6> cursors{};
     audio::Tone beep{22050, 512}; // its device opened on the first beep
     int scale = 1;                // device pixels per classic pixel, each way (scale.h)
@@ -223,11 +213,6 @@ bool Start(std::string* why) {
         SDL_Quit();
         return false;
     }
-    if (TTF_Init() != 0) {
-        *why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
     g_state = new State;
     g_state->started = true;
     g_state->headless = IsHeadlessDriver(driver);
@@ -253,10 +238,9 @@ void Stop() {
         if (cursor) SDL_FreeCursor(cursor);
     }
     g_state->beep.Close();
-    if (g_state->font) TTF_CloseFont(g_state->font);
+    CloseFont();
     delete g_state;
     g_state = nullptr;
-    TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }
@@ -709,82 +693,6 @@ bool DevicePixels(OsWindow window, std::vector<uint32_t>* pixels, int* width, in
     SDL_UnlockSurface(rgb);
     SDL_FreeSurface(rgb);
     return true;
-}
-
-bool OpenFont(const FontFile& file, int size_px) {
-    if (!g_state) return false;
-    if (g_state->font) {
-        TTF_CloseFont(g_state->font);
-        g_state->font = nullptr;
-        for (GlyphCache& g : g_state->glyphs)
-            g = GlyphCache{};
-    }
-    g_state->font = TTF_OpenFontIndex(file.path.c_str(), size_px, file.index);
-    if (!g_state->font) return false;
-    TTF_SetFontKerning(g_state->font, 0);
-    TTF_SetFontHinting(g_state->font, TTF_HINTING_NORMAL);
-    FontMetrics& m = g_state->metrics;
-    m.height = TTF_FontHeight(g_state->font);
-    m.ascent = TTF_FontAscent(g_state->font);
-    m.descent = -TTF_FontDescent(g_state->font);
-    m.line_skip = TTF_FontLineSkip(g_state->font);
-    // The average width is that of the lower-case letters weighted as in running text, as the
-    // platform's fonts define it; the widest glyph of the printable range is the maximum.
-    int sum = 0, count = 0, widest = 0;
-    for (int ch = 32; ch < 256; ++ch) {
-        if (ch >= 127 && ch < 160) continue;
-        int minx, maxx, miny, maxy, advance;
-        if (TTF_GlyphMetrics32(g_state->font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-            continue;
-        }
-        widest = std::max(widest, advance);
-        if (ch >= 'a' && ch <= 'z') {
-            sum += advance;
-            ++count;
-        }
-    }
-    m.average_width = count ? (sum + count / 2) / count : 1;
-    m.max_width = widest;
-    return true;
-}
-
-FontMetrics GetFontMetrics() {
-    return g_state ? g_state->metrics : FontMetrics{};
-}
-
-const Glyph& GetGlyph(uint8_t ch) {
-    static const Glyph kEmpty{};
-    if (!g_state || !g_state->font) return kEmpty;
-    GlyphCache& cache = g_state->glyphs[ch];
-    if (cache.loaded) return cache.glyph;
-    cache.loaded = true;
-    int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(g_state->font, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        return cache.glyph;
-    }
-    cache.glyph.advance = advance;
-    if (ch <= 32 || (ch >= 127 && ch < 160)) return cache.glyph;
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(g_state->font, ch, white);
-    if (!s) return cache.glyph;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) return cache.glyph;
-    cache.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            cache.pixels[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    cache.glyph.width = argb->w;
-    cache.glyph.height = argb->h;
-    cache.glyph.mask = cache.pixels.data();
-    SDL_FreeSurface(argb);
-    return cache.glyph;
 }
 
 bool SetClipboardText(const std::string& text) {

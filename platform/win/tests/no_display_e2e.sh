@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display a Windows-style program says so in one line and ends with exit code 1,
 # at once: no DISPLAY at all, a display that is not there, a video driver that does not exist.
-# SDL's headless drivers count only when SDL_VIDEODRIVER names them.
+# SDL's headless drivers count only when SDL_VIDEODRIVER names them. A display without the
+# system font is as good as none: the window would open without a letter in it.
 # Usage: no_display_e2e.sh PROGRAM...
 set -uo pipefail
 fail=0
@@ -25,12 +26,18 @@ check() {
         fail=1
     fi
 }
+# A fontconfig configuration that finds no font at all.
+mkdir "$work/nofonts"
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/nofonts" "$work/cache" >"$work/fonts.conf"
 for program in "$@"; do
     name=$(basename "$program")
     check "$program" "$name: cannot open its window: no display \(DISPLAY is not set\)"
     check "$program" "$name: cannot open its window: no display \(cannot open DISPLAY :4711\)" \
         DISPLAY=:4711
     check "$program" "$name: cannot open its window: .*nosuchdriver.*" SDL_VIDEODRIVER=nosuchdriver
+    check "$program" "$name: cannot open its window: no bold sans-serif font is installed \(the package fonts-dejavu-core has one\)" \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FONTCONFIG_FILE="$work/fonts.conf"
 done
 [ $fail -eq 0 ] && echo "no display: ok"
 exit $fail

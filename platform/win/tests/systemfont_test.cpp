@@ -1,17 +1,22 @@
 // The system font as fontconfig finds it: DejaVu Sans Bold from the system's configuration, the
 // choices left when a configuration of the test's own (FONTCONFIG_FILE) holds only some faces of
-// the font package, and the one line the layer writes when no face will do.
+// the font package, the one line the layer writes when no face will do, and every pixel of every
+// glyph on the screen, wherever a control draws it.
 #include "backend/backend.h"
 #include "core.h"
 #include "testing.h"
 #include "tests/support/temp_dir.h"
+#include "windows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,14 +25,15 @@ namespace fs = std::filesystem;
 
 const char kFontDir[] = "/usr/share/fonts/truetype/dejavu";
 
-// A fontconfig configuration in a temporary folder whose one font folder holds copies of FACES.
+// A fontconfig configuration in a temporary folder whose one font folder holds copies of FACES
+// (file names in FROM).
 class FontConfig {
 public:
-    explicit FontConfig(const std::vector<std::string>& faces) {
+    explicit FontConfig(const std::vector<std::string>& faces, const char* from = kFontDir) {
         dir_ = temp_.str();
         fs::create_directory(dir_ + "/fonts");
         for (const std::string& face : faces)
-            fs::copy_file(std::string(kFontDir) + "/" + face, dir_ + "/fonts/" + face);
+            fs::copy_file(std::string(from) + "/" + face, dir_ + "/fonts/" + face);
         std::ofstream(dir_ + "/fonts.conf")
             << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
                "\"urn:fontconfig:fonts.dtd\">\n"
@@ -88,16 +94,19 @@ TEST(SystemFont, DejaVuSansBoldFirstThenAnotherBoldFaceNeverARegularOne) {
     }
 }
 
-TEST(SystemFont, TheLayerSaysWhichPackageIsMissingInOneLine) {
+TEST(SystemFont, WithoutOneTheLayerDoesNotStartAndSaysWhichPackageIsMissingInOneLine) {
     FontConfig config({"DejaVuSans.ttf"});
     testing::internal::CaptureStderr();
-    wintest::Start();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    win::Shutdown();
+    bool started = win::EnsureStarted();
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "windows layer: no bold sans-serif font is installed (the package "
-                   "fonts-dejavu-core has one)\n");
-    // Without a font the layer still runs, with the metrics the dialogs need.
-    EXPECT_GT(win::SystemFont().height, 0);
-    EXPECT_GT(win::SystemFont().aveCharWidth, 0);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(err, std::string(program_invocation_short_name) +
+                       ": cannot open its window: no bold sans-serif font is installed (the "
+                       "package fonts-dejavu-core has one)\n");
+    // No window opens empty.
+    EXPECT_EQ(CreateWindow("static", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr), 0);
     wintest::Stop();
 }
 
@@ -110,6 +119,110 @@ TEST(SystemFont, TheLayerDrawsWithTheFaceItFound) {
     FontConfig config({"DejaVuSansMono-Bold.ttf"});
     wintest::Layer layer;
     EXPECT_EQ(win::SystemFont().aveCharWidth, win::SystemFont().maxCharWidth);
+}
+
+// The ink of a piece of a window: the points, counted from (x0, y0), within w x h whose colour
+// differs from the background's.
+using Ink = std::set<std::pair<int, int>>;
+Ink InkOf(HWND hwnd, int x0, int y0, int w, int h, COLORREF background) {
+    Ink ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (wintest::Pixel(hwnd, x0 + x, y0 + y) != background) ink.insert({x, y});
+    return ink;
+}
+
+std::string Shown(int ch) {
+    char text[32];
+    std::snprintf(text, sizeof text, "character %d '%c'", ch, ch < 127 ? ch : '?');
+    return text;
+}
+
+// Every printable Latin-1 character shows every pixel of its glyph when drawn alone, and the
+// same ink as the second line of a wrapped label and as a row of a list box, between rows of
+// tall letters and descenders: lines are as high as the font's glyphs reach, in every control.
+// For the system font and another bold sans-serif face with other proportions.
+TEST(SystemFont, EveryGlyphShowsWholeAloneOnAWrappedLineAndInAListRow) {
+    struct Case {
+        const char* dir;
+        const char* face;
+    };
+    const Case cases[] = {
+        {kFontDir, "DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/liberation2", "LiberationSans-Bold.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        ASSERT_TRUE(fs::exists(std::string(c.dir) + "/" + c.face)) << "missing font package";
+        FontConfig config({c.face}, c.dir);
+        wintest::Layer layer;
+        const win::FontInfo& f = win::SystemFont();
+        ASSERT_EQ(f.height, f.ascent + f.descent);
+        int line = f.height + f.externalLeading;
+        int box = f.maxCharWidth + 8; // wide enough for any glyph and its bearings
+        HWND main = CreateWindow("static", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                                 0, 0, 0, nullptr);
+        ASSERT_NE(main, 0);
+        std::string wide = "MMMMMMMM"; // the first line of the label, wider than any glyph
+        int labelWidth = win::TextWidth(wide.c_str(), -1) + 2;
+        HWND label = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, labelWidth,
+                                  2 * line, main, 0, 0, nullptr);
+        HWND list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 100, 150,
+                                 4 * line + 2, main, 0, 0, nullptr);
+        const int ax = 200, ay = 20; // where the characters are drawn alone
+        wintest::Pump();
+        COLORREF labelBack = wintest::Pixel(label, labelWidth - 1, 0);
+        COLORREF listBack = RGB(255, 255, 255);
+        for (int ch = 33; ch < 256; ++ch) {
+            if (ch >= 127 && ch <= 160) continue; // controls and the blank of 160
+            SCOPED_TRACE(Shown(ch));
+            char one[2] = {static_cast<char>(ch), 0};
+            HDC dc = GetDC(main);
+            RECT clear{ax - box, ay - line, ax + 2 * box, ay + 2 * line};
+            FillRect(dc, &clear, GetStockObject(WHITE_BRUSH));
+            SetBkMode(dc, TRANSPARENT);
+            TextOut(dc, ax, ay, one, 1);
+            ReleaseDC(main, dc);
+            // Ink above or below the line would be a fault too: look a line beyond it.
+            Ink alone = InkOf(main, ax - box, ay - line, 3 * box, 3 * line, RGB(255, 255, 255));
+            const backend::Glyph& g = backend::GetGlyph(static_cast<uint8_t>(ch));
+            size_t covered = 0;
+            for (int i = 0; i < g.width * g.height; ++i)
+                covered += g.mask[i] != 0;
+            ASSERT_GT(covered, 0u) << "the font draws nothing";
+            ASSERT_EQ(alone.size(), covered) << "drawn alone, pixels of the glyph are missing";
+            for (const auto& [x, y] : alone) {
+                EXPECT_GE(y, line) << "ink above the line";
+                EXPECT_LT(y, line + f.height) << "ink below the line";
+            }
+            Ink expected;
+            for (const auto& [x, y] : alone)
+                expected.insert({x - box, y - line});
+
+            std::string text = wide + " " + one;
+            SetWindowText(label, text.c_str());
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Mg_|j\xC5"));
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(one));
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\xC9Mg_|j"));
+            wintest::Pump();
+
+            Ink second = InkOf(label, 0, line, box, line, labelBack);
+            EXPECT_EQ(second, expected) << "as the second line of a label";
+
+            // Rows are a line high and start at the top of the list's client area.
+            Ink inRow = InkOf(list, 0, line, box, line, listBack);
+            // The row's text starts a margin right of the row's edge.
+            bool same = false;
+            for (int margin = 0; margin <= 6 && !same; ++margin) {
+                Ink shifted;
+                for (const auto& [x, y] : expected)
+                    shifted.insert({x + margin, y});
+                same = shifted == inRow;
+            }
+            EXPECT_TRUE(same) << "as a row of a list box";
+        }
+    }
 }
 
 } // namespace
