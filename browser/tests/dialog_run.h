@@ -2,10 +2,11 @@
 // pushed into the OS event queue once the dialog has been initialised, and the dialog's own
 // loop takes them as they come, each to the control that has the focus by then. The test sees
 // every message the dialog procedure gets (before and after it) and what it answered; a dialog
-// that is still open after a few seconds is ended with -2, so a lost key fails instead of
-// hanging.
+// that is still open after a few seconds is ended with -2 (by the layer's modal script), so a
+// lost key fails instead of hanging.
 #pragma once
 
+#include "platform/win/modal_script.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
 
@@ -28,19 +29,18 @@ inline Script*& Current() {
     return run;
 }
 
-constexpr UINT kGuardTimer = 0x7E57;
+inline HWND& CurrentDialog() {
+    static HWND dialog = 0;
+    return dialog;
+}
 
 inline BOOL WrapperProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Script& run = *Current();
-    if (message == WM_TIMER && wParam == kGuardTimer) {
-        EndDialog(dialog, -2);
-        return TRUE;
-    }
     if (run.before) run.before(dialog, message, wParam, lParam);
     BOOL answer = reinterpret_cast<DialogProcPtr>(run.proc)(dialog, message, wParam, lParam);
     if (message == WM_INITDIALOG) {
         run.initAnswer = answer != FALSE;
-        SetTimer(dialog, kGuardTimer, 5000, nullptr);
+        CurrentDialog() = dialog;
         if (run.keys) run.keys(dialog);
     }
     if (run.after) run.after(dialog, message, wParam, lParam);
@@ -50,12 +50,17 @@ inline BOOL WrapperProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 // DialogBox of the template with the procedure wrapped; answers the dialog's result.
 inline int RunDialog(const char* templateName, HWND owner, Script& run) {
     Current() = &run;
+    CurrentDialog() = 0;
+    wintest::ModalScript guard(5000);
+    guard.OnStuck([] {
+        if (CurrentDialog() != 0 && IsWindow(CurrentDialog())) EndDialog(CurrentDialog(), -2);
+    });
     int result = DialogBox(1, templateName, owner, reinterpret_cast<FARPROC>(WrapperProc));
     Current() = nullptr;
     return result;
 }
 
-inline std::string ItemText(HWND dialog, int id) {
+inline std::string ItemText(HWND dialog, int id) { // a dialog item's text
     char text[256] = "";
     GetDlgItemText(dialog, id, text, sizeof text);
     return text;

@@ -3,6 +3,7 @@
 // in dialog units.
 #include "layer_fixture.h"
 #include "platform/win/dialog.h"
+#include "platform/win/modal_script.h"
 #include "platform/win/resources.h"
 
 #include <iterator>
@@ -313,20 +314,16 @@ TEST_F(DialogTest, LayoutInDialogUnits) {
     EXPECT_EQ(rects[2].bottom - rects[2].top, win::DluToPixelsY(14));
 }
 
-// Message boxes, answered by a helper window's timer with real keys and clicks.
+// Message boxes, answered from the layer's modal script with real keys and clicks.
 enum class BoxAction { PressY, ClickNo, PressEsc };
 struct BoxScript {
     BoxAction action;
     bool sawIcon = false;
-    int ticks = 0;
     std::string text; // what the box said
 } g_box;
 
-LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wParam, lParam);
-    HWND box = GetActiveWindow();
-    if (++g_box.ticks < 2 || !box || box == hwnd) return 0;
-    KillTimer(hwnd, 1);
+// Reads the box that is up and answers it as g_box says.
+void AnswerBox(HWND box) {
     g_box.text = wintest::MessageBoxText(box);
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
@@ -340,7 +337,6 @@ LRESULT HelperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ClickWindow(GetDlgItem(box, IDNO));
     else
         Key(box, VK_ESCAPE);
-    return 0;
 }
 
 class MessageBoxTest : public LayerTest {
@@ -348,12 +344,11 @@ protected:
     int Ask(BoxAction action, UINT type) {
         g_box = BoxScript{};
         g_box.action = action;
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = HelperProc;
-        wc.lpszClassName = "BoxHelper";
-        RegisterClass(&wc);
-        HWND helper = CreateWindow("BoxHelper", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-        SetTimer(helper, 1, 40, nullptr);
+        wintest::ModalScript script(5000, 40);
+        int ticks = 0; // the box has been painted by the second tick
+        script.Then(
+            "the box", [&ticks] { return ++ticks >= 2 && GetActiveWindow() != 0; },
+            [] { AnswerBox(GetActiveWindow()); });
         return MessageBox(0,
                           "Delete the file?\nThis long second line is there to be wrapped "
                           "because it is much longer than any message box on the screen would "
