@@ -15,7 +15,8 @@ add_custom_target(threaded_tests)
 
 # What the tests share and the programs never link (tests/support): temporary folders, and
 # tables of cases (cases.h, header only). Every GoogleTest binary links it.
-add_library(testkit STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp)
+add_library(testkit STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp
+                           ${CMAKE_SOURCE_DIR}/tests/support/test_dir.cpp)
 target_include_directories(testkit PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(SUITE_TEST_ENV

@@ -1,5 +1,6 @@
 // The fixture of the browser's tests: a temporary Windows directory (TAVLIX.INI, WIN.INI and
-// the drive table live there), a temporary folder mapped as drive D: (more drives on request),
+// the drive table live there) and a temporary folder mapped as drive D: (more drives on
+// request), made by the tests' one test-folder fixture (testkit::TestDrives),
 // the real start-up of the browser (StartBrowser, as WinMain runs it) and the real message loop
 // body with the accelerator table, driven by real input events through the layer's harness.
 //
@@ -20,6 +21,7 @@
 #include "platform/win/testing.h"
 #include "tavlix.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/time.h>
 #include <unistd.h>
@@ -44,18 +47,16 @@ protected:
     bool quit = false; // WM_QUIT came through the loop
 
     void SetUp() override {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd)) previousDirectory = cwd;
-        windir = TemporaryFolder("tavlix-windir");
-        drive = TemporaryFolder("tavlix-drive");
-        setenv("CLASSIC_WINDIR", windir.c_str(), 1);
+        testDrives.emplace("D");
+        windir = testDrives->windows().str();
+        drive = Drive().str();
         wintest::Start();
     }
 
     void TearDown() override {
         if (main && IsWindow(main)) DestroyWindow(main);
         wintest::Stop();
-        if (!previousDirectory.empty() && chdir(previousDirectory.c_str()) != 0) {}
+        testDrives.reset(); // the working directory given back, the folders removed
         temporaryFolders.clear();
     }
 
@@ -65,21 +66,18 @@ protected:
     std::string TemporaryFolder(const char* stem) {
         return temporaryFolders.emplace_back(stem).str();
     }
+    testkit::TestDir& Drive() { return testDrives->drive('D'); }
     std::string Host(const std::string& relative) const { return drive + "/" + relative; }
-    void MakeDir(const std::string& relative) {
-        std::filesystem::create_directories(Host(relative));
-    }
+    void MakeDir(const std::string& relative) { Drive().createDir(relative); }
     // A file of `size` bytes; with a time (seconds since 1970), its modification time.
     void MakeFile(const std::string& relative, size_t size = 0, time_t modified = 0) {
-        std::ofstream(Host(relative), std::ios::binary) << std::string(size, 'x');
-        if (modified) SetTime(relative, modified);
+        Drive().createFile(relative, std::string(size, 'x'), modified);
     }
     void SetTime(const std::string& relative, time_t modified) {
-        struct timeval times[2] = {{modified, 0}, {modified, 0}};
-        utimes(Host(relative).c_str(), times);
+        Drive().setTime(relative, modified);
     }
     void WriteWindowsFile(const std::string& name, const std::string& text) {
-        std::ofstream(windir + "/" + name) << text;
+        testDrives->windows().createFile(name, text);
     }
     std::string Setting(const char* key) {
         char text[128];
@@ -98,10 +96,10 @@ protected:
             wintest::Start();
         }
         started = true;
-        std::string table = "[Drives]\nD=" + drive + "\n";
+        std::string more;
         for (const auto& [letter, folder] : extraDrives)
-            table += std::string(1, letter) + "=" + folder + "\n";
-        WriteWindowsFile("DRIVES.INI", table);
+            more += std::string(1, letter) + "=" + folder + "\n";
+        testDrives->writeDriveTable(more);
         ASSERT_EQ(chdir(Host(relative).c_str()), 0);
         ASSERT_EQ(DosStartup(), 0);
         quit = false;
@@ -211,6 +209,6 @@ protected:
 
 private:
     bool started = false;
-    std::string previousDirectory;
+    std::optional<testkit::TestDrives> testDrives;
     std::list<testkit::TempDir> temporaryFolders;
 };

@@ -14,11 +14,7 @@
 
 namespace {
 
-using dialog_run::ItemText;
-using dialog_run::Keys;
-using dialog_run::RunDialog;
-using dialog_run::Script;
-using dialog_run::Tabs;
+using namespace dialog_run; // ItemText, Keys, RunDialog, Script, Tabs
 
 BROWSERSTATE& S = BrowserState;
 
