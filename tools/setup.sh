@@ -58,30 +58,34 @@ progress() {
     return 0
 }
 
-# configure_and_build DIR [extra cmake args...] -- [targets...]
-# Configures DIR once (again when the arguments change) and builds what is out of date, saying
-# so in one line a phase. Build output goes to DIR/build.log; it is shown only when the build
-# fails. A target that does not exist is named as a program this version does not have.
+# configure_and_build PRESET [extra cmake args...] -- [targets...]
+# Configures the build of the named preset (CMakePresets.json: default in build/, san, tsan and
+# bench in build-NAME/) once, and again when the extra arguments change, then builds what is out
+# of date, saying so in one line a phase. Build output goes to the build folder's build.log; it
+# is shown only when the build fails. A target that does not exist is named as a program this
+# version does not have.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
     local args=() targets=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     targets=("$@")
+    local dir="$ROOT/build"
+    [ "$preset" = default ] || dir="$ROOT/build-$preset"
     mkdir -p "$dir"
-    local stamp="$dir/.configure-args" want="${args[*]}" name=${dir#"$ROOT"/}
+    local stamp="$dir/.configure-args" want="--preset $preset ${args[*]}" name=${dir#"$ROOT"/}
     if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
         echo "Configuring $name/ ..." >&2
-        if ! cmake -S "$ROOT" -B "$dir" "${args[@]}" >"$dir/configure.log" 2>&1; then
+        if ! cmake -S "$ROOT" --preset "$preset" "${args[@]}" >"$dir/configure.log" 2>&1; then
             cat "$dir/configure.log" >&2
             echo "Configuring $name/ failed." >&2
             exit 1
         fi
         printf '%s' "$want" >"$stamp"
     fi
-    # A part added since the last build only becomes a target once CMake has run again; the
-    # Makefile's own check does that when a listed folder or CMakeLists.txt has changed.
+    # CMake runs again first when a CMakeLists.txt or a globbed folder has changed, so that a
+    # target added since the last build is known before it is asked for.
     cmake --build "$dir" --target cmake_check_build_system >>"$dir/configure.log" 2>&1 || true
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
