@@ -185,19 +185,6 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
     return item->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR);
 }
 
-int MenuItemCount(HMENU menu) {
-    Menu* m = Find(menu);
-    return m ? static_cast<int>(m->items.size()) : -1;
-}
-
-bool GetMenuItemView(HMENU menu, int position, MenuItemView* view) {
-    Menu* m = Find(menu);
-    if (!m || position < 0 || static_cast<size_t>(position) >= m->items.size()) return false;
-    const Item& item = m->items[static_cast<size_t>(position)];
-    *view = MenuItemView{item.flags, item.id, item.text.c_str(), item.popup};
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Drawing helpers and the menu bar
 // ---------------------------------------------------------------------------------------------

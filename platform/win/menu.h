@@ -19,16 +19,6 @@ void AttachClassMenu(HWND hwnd, LPCSTR menuName);
 void TrackMenuBarKey(HWND hwnd, int key);
 void TrackMenuBarClick(HWND hwnd, int x, int y);
 
-// The text of a menu item as shown: "&" marks the mnemonic, "\t" separates the accelerator text.
-struct MenuItemView {
-    UINT flags;
-    UINT id;
-    const char* text;
-    HMENU popup;
-};
-int MenuItemCount(HMENU menu);
-bool GetMenuItemView(HMENU menu, int position, MenuItemView* view);
-
 // Paints the menu bar of hwnd into a window DC, in bar (window coordinates).
 void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar);
 
