@@ -10,6 +10,14 @@
 
 #include <cstring>
 
+// The controls of the SetAttr template.
+#define IDC_ATTR_HEADING 520 // "Set file attributes for File:" or "... Directory:"
+#define IDC_ATTR_PATH 521    // the selection's path
+#define IDC_ATTR_HIDDEN 541
+#define IDC_ATTR_SYSTEM 542
+#define IDC_ATTR_READONLY 543
+#define IDC_ATTR_ARCHIVE 544
+
 namespace {
 
 // The attribute word read for the selection when the dialog opened; OK writes it back with the
@@ -27,18 +35,18 @@ struct FLAGBOX {
     WORD Bit;
 };
 const FLAGBOX FlagBoxes[4] = {
-    {541, DOS_ATTR_HIDDEN},
-    {542, DOS_ATTR_SYSTEM},
-    {543, DOS_ATTR_READONLY},
-    {544, DOS_ATTR_ARCHIVE},
+    {IDC_ATTR_HIDDEN, DOS_ATTR_HIDDEN},
+    {IDC_ATTR_SYSTEM, DOS_ATTR_SYSTEM},
+    {IDC_ATTR_READONLY, DOS_ATTR_READONLY},
+    {IDC_ATTR_ARCHIVE, DOS_ATTR_ARCHIVE},
 };
 
 BOOL OnInitDialog(HWND dialog) {
     const BROWSERSTATE& s = BrowserState;
     char heading[TEXT_SIZE] = "Set file attributes for ";
     std::strcat(heading, s.SelIsDir == 1 ? "Directory:" : "File:");
-    SetDlgItemText(dialog, 521, s.SelPath);
-    SetDlgItemText(dialog, 520, heading);
+    SetDlgItemText(dialog, IDC_ATTR_PATH, s.SelPath);
+    SetDlgItemText(dialog, IDC_ATTR_HEADING, heading);
     WriteError = 0;
     uint16_t attrib = 0;
     int code = DosGetAttr(s.SelPath, &attrib);

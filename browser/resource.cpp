@@ -77,8 +77,8 @@ const DialogItemTemplate SetAttrItems[] = {
     {"button", "OK", IDOK, 45, 80, 40, 12, DEFPUSH},
     {"button", "CANCEL", IDCANCEL, 110, 80, 40, 12, PUSH},
 };
-const DialogTemplate SetAttr = {DIALOG_STYLE, 10,       27,           190,
-                                100,          "Tavlix", SetAttrItems, std::size(SetAttrItems)};
+const DialogTemplate SetAttr = {
+    DIALOG_STYLE, 10, 27, 190, 100, TAVLIX_CAPTION, SetAttrItems, std::size(SetAttrItems)};
 
 const DialogItemTemplate FileInfoItems[] = {
     {"static", "Name:", -1, 5, 10, 30, 12, LABEL},
@@ -95,8 +95,8 @@ const DialogItemTemplate FileInfoItems[] = {
     {"static", "", 565, 40, 80, 125, 12, LABEL},
     {"button", "OK", IDOK, 65, 104, 40, 12, DEFPUSH},
 };
-const DialogTemplate FileInfo = {HIDDEN_DIALOG_STYLE,     10, 25, 170, 124, "Tavlix", FileInfoItems,
-                                 std::size(FileInfoItems)};
+const DialogTemplate FileInfo = {
+    HIDDEN_DIALOG_STYLE, 10, 25, 170, 124, TAVLIX_CAPTION, FileInfoItems, std::size(FileInfoItems)};
 
 // The radio pair is not automatic: the dialog procedure checks the one chosen. Both radio
 // buttons and both combo boxes are tab stops, so that every control is reached from the keyboard.
@@ -124,8 +124,8 @@ const DialogItemTemplate ConfigItems[] = {
     {"button", "OK", IDOK, 40, 130, 40, 12, DEFPUSH | WS_GROUP},
     {"button", "CANCEL", IDCANCEL, 100, 130, 40, 12, PUSH},
 };
-const DialogTemplate Config = {DIALOG_STYLE, 10,       27,          195,
-                               150,          "Tavlix", ConfigItems, std::size(ConfigItems)};
+const DialogTemplate Config = {DIALOG_STYLE,          10, 27, 195, 150, TAVLIX_CAPTION, ConfigItems,
+                               std::size(ConfigItems)};
 
 #define CENTRED (SS_CENTER | SS_NOPREFIX | WS_GROUP)
 const DialogItemTemplate AboutItems[] = {
@@ -169,7 +169,7 @@ const DialogTemplate CopyRen = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                                 0,
                                 160,
                                 160,
-                                "Tavlix",
+                                TAVLIX_CAPTION,
                                 CopyRenItems,
                                 std::size(CopyRenItems)};
 
@@ -187,7 +187,7 @@ const DialogTemplate MkDir = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                               0,
                               200,
                               75,
-                              "Tavlix",
+                              TAVLIX_CAPTION,
                               MkDirItems,
                               std::size(MkDirItems)};
 

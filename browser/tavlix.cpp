@@ -20,7 +20,7 @@ const FUNCTIONROW FunctionTable[10] = {
 
 namespace {
 
-const char kClass[] = "Tavlix";
+const char kClass[] = TAVLIX_CAPTION;
 const char kSettingsFile[] = "TAVLIX.INI";
 const char kSection[] = "Tavlix";
 
@@ -212,8 +212,8 @@ HWND StartBrowser(HINSTANCE instance, HINSTANCE previous, int showCommand) {
     // window.
     bool maximize = (showCommand & 2) == 0 && ReadNumber("Zoom", 0) != 0;
 
-    HWND window = CreateWindow(kClass, kClass, WS_OVERLAPPEDWINDOW, p.x, p.y, p.cx, p.cy, 0, 0,
-                               instance, nullptr);
+    HWND window = CreateWindow(kClass, TAVLIX_CAPTION, WS_OVERLAPPEDWINDOW, p.x, p.y, p.cx, p.cy, 0,
+                               0, instance, nullptr);
     if (window == 0) {
         CannotOpen("the main window cannot be created");
         return 0;

@@ -40,6 +40,10 @@
 #define MAX_COLUMNS 10 // column list boxes on screen at most
 #define MAX_BUTTONS 10 // push button positions
 
+// The caption of the main window, of every message box of the browser and of its dialogs but
+// About; also the name of its class, menu, accelerator table and icon.
+#define TAVLIX_CAPTION "Tavlix"
+
 // Control ids of the main window.
 #define IDC_SCROLLBAR 10
 #define IDC_PATHBOX 11
