@@ -116,7 +116,9 @@ struct ScrollBar {
             int old = bar.pos;
             int p = r->pos < bar.minPos ? bar.minPos : (r->pos > bar.maxPos ? bar.maxPos : r->pos);
             bar.pos = p;
-            if (r->redraw && p != old) repaint();
+            // A redraw shows the bar as it stands, whether or not the position moved: a range
+            // changed without redraw shows only now.
+            if (r->redraw) repaint();
             return old;
         }
         case kScrollGetPos: return bar.pos;

@@ -2,6 +2,7 @@
 // the repeat while held, and the scroll bar calls.
 #include "controls_fixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -98,6 +99,48 @@ TEST_F(ScrollBarTest, CallsClampAndAnswerTheOldPosition) {
     Click(bar, kWidth / 2, kHeight / 2);
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(GetScrollPos(0, SB_CTL), 0); // no window
+}
+
+// A call with redraw shows the bar as it now stands, even where the clamped position did not
+// move: a range emptied without redraw and then the position set with redraw shows no thumb and
+// gray arrows, as a bar made with that range does.
+TEST_F(ScrollBarTest, RedrawShowsTheBarAsItStands) {
+    HWND fresh = Make("scrollbar", "", SBS_HORZ, 10, 140, kWidth, kHeight, 11);
+    auto looksAsFresh = [&] {
+        Snapshot s = Snap(bar), f = Snap(fresh);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (s.at(x, y) != f.at(x, y)) return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        int min, max, pos; // the bar as it stands, and how a bar made so looks
+        std::function<void()> calls;
+    } cases[] = {
+        {"range emptied quietly, then the position", 0, 0, 0,
+         [&] {
+             SetScrollRange(bar, SB_CTL, 0, 0, FALSE);
+             SetScrollPos(bar, SB_CTL, 0, TRUE);
+         }},
+        {"range widened quietly, then the same position", 0, 20, 10,
+         [&] {
+             SetScrollRange(bar, SB_CTL, 0, 20, FALSE);
+             SetScrollPos(bar, SB_CTL, 10, TRUE);
+         }},
+        {"range with redraw", 0, 7, 7, [&] { SetScrollRange(bar, SB_CTL, 0, 7, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+        SetScrollPos(bar, SB_CTL, 10, TRUE); // the thumb at the right end
+        Pump();
+        c.calls();
+        SetScrollRange(fresh, SB_CTL, c.min, c.max, FALSE);
+        SetScrollPos(fresh, SB_CTL, c.pos, FALSE);
+        InvalidateRect(fresh, nullptr, FALSE);
+        Pump();
+        EXPECT_TRUE(looksAsFresh()) << c.what;
+    }
 }
 
 TEST_F(ScrollBarTest, KeysOnAFocusedBar) {
