@@ -19,7 +19,7 @@ namespace win {
 enum class Route : uint8_t {
     Fixed,    // msg.hwnd, settled when it was queued
     Keyboard, // the focus window, else the active top-level; nobody when its top-level is disabled
-    Wheel,    // the focus window, else the window that was under the pointer (pointed)
+    Wheel,    // the window that was under the pointer (pointed), else the focus window
 };
 
 // A message waiting in the queue, with what arrived with it from the device.

@@ -1,9 +1,9 @@
-// Input: OS events become queued messages (mouse to the window under the pointer or the capture;
-// keys and the wheel wait without a window and go to the focus window as they are taken), double
-// clicks by the class style and the platform's time and distance, the key state for the time of
-// the message, focus, activation (a click activates as it is taken), capture and cursors. OS window
-// changes (moves, sizes, close button, focus changes of the window manager) are handled here as
-// well.
+// Input: OS events become queued messages (mouse to the window under the pointer or the capture,
+// the wheel to the window under the pointer; keys wait without a window and go to the focus
+// window as they are taken), double clicks by the class style and the platform's time and
+// distance, the key state for the time of the message, focus, activation (a click activates as it
+// is taken), capture and cursors. OS window changes (moves, sizes, close button, focus changes of
+// the window manager) are handled here as well.
 #include "core.h"
 #include "platform/text.h"
 
@@ -130,7 +130,7 @@ void HandleMouse(const backend::Event& e) {
 
     if (e.type == T::Wheel) {
         Wnd* pointed = HitTest(top, screen).wnd;
-        q.route = Route::Wheel; // the focus window when taken
+        q.route = Route::Wheel; // the window under the pointer
         q.pointed = pointed ? pointed->hwnd : 0;
         q.msg.message = WM_MOUSEWHEEL;
         q.msg.wParam = static_cast<WPARAM>(static_cast<short>(e.wheel_y * 120));
@@ -404,8 +404,10 @@ HWND InputTarget(const Queued& q) {
         return w->hwnd;
     }
     case Route::Wheel: {
-        Wnd* w = GetWnd(c.focus);
-        if (!w) w = GetWnd(q.pointed);
+        // The window under the pointer, as desktop users expect; the focus window only when
+        // that one is gone.
+        Wnd* w = GetWnd(q.pointed);
+        if (!w) w = GetWnd(c.focus);
         if (!w || !IsWindowEnabled(GetTopLevelWindow(w->hwnd))) return 0;
         return w->hwnd;
     }

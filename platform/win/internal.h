@@ -37,11 +37,12 @@
 // Input rules of the core: mouse messages go to the visible window under the pointer; a disabled
 // child is transparent (its parent gets the click), a disabled top-level gets nothing; SetCapture
 // routes every mouse message to the capturing window, in its client coordinates. A click never
-// moves the focus by itself. The wheel goes as WM_MOUSEWHEEL to the focus window (else the window
-// under the pointer); DefWindowProc passes it on to the parent. Keys go to the focus window, or
-// to the active top-level when nothing has the focus (none while that top-level is disabled).
-// Keys, characters of an input method and the wheel wait in the queue without a window and get
-// it when GetMessage/PeekMessage takes them (a window filter sees that window), so keys that
+// moves the focus by itself. The wheel goes as WM_MOUSEWHEEL to the window under the pointer
+// (else the focus window), wherever the focus is; DefWindowProc passes it on to the parent. Keys
+// go to the focus window, or to the active top-level when nothing has the focus (none while that
+// top-level is disabled). Keys, characters of an input method and the wheel wait in the queue
+// without a window and get it when GetMessage/PeekMessage takes them (a window filter sees that
+// window), so keys that
 // wait behind a Tab, a click on another window or a key that opens a dialog go where the focus
 // is by then; a click activates its top-level as it is taken, and a click taken while its
 // top-level is disabled is dropped. WM_CHAR/WM_SYSCHAR come only from TranslateMessage

@@ -120,6 +120,13 @@ protected:
         Down(hwnd, x, y, window);
         Up(hwnd, x, y, window);
     }
+    // The wheel turned with the pointer over the middle of hwnd (notches away from the user).
+    static void Wheel(HWND hwnd, int notches) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        wintest::Wheel(hwnd, r.right / 2, r.bottom / 2, notches);
+        Pump();
+    }
     // The next click is a single one, however soon it comes.
     static void AfterClick() {
         Pump();

@@ -597,21 +597,42 @@ TEST_F(Core, AClickAfterTheDoubleClickTimeIsSingle) {
     EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
 }
 
-TEST_F(Core, WheelGoesToTheFocusWindow) {
+// The wheel goes to the window under the pointer, wherever the focus is; the default procedure
+// passes it on to the parent. A disabled child hands it to its parent, a disabled top-level (the
+// owner of a modal dialog) gets none.
+TEST_F(Core, WheelGoesToTheWindowUnderThePointer) {
     HWND main = Main();
     HWND a = Child(main, 1, 0, 0, 100, 100);
     HWND b = Child(main, 2, 120, 0, 100, 100);
-    SetFocus(a);
-    g_log.clear();
-    wintest::Wheel(b, 5, 5, -2);
-    wintest::Pump();
-    ASSERT_EQ(Count(a, WM_MOUSEWHEEL), 1);
-    for (const Seen& s : g_log) {
-        if (s.message == WM_MOUSEWHEEL) {
-            EXPECT_EQ(static_cast<short>(s.wParam), -240);
+    struct Case {
+        const char* what;
+        HWND over;
+        int x, y;
+        HWND disabled;
+        int toA, toB, toMain;
+    } cases[] = {
+        {"over the other child", b, 5, 5, 0, 0, 1, 1},
+        {"over the focus", a, 5, 5, 0, 1, 0, 1},
+        {"over the parent only", main, 250, 150, 0, 0, 0, 1},
+        {"over a disabled child", b, 5, 5, b, 0, 0, 1},
+        {"over a child of a disabled top-level", b, 5, 5, main, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetFocus(a);
+        if (c.disabled) EnableWindow(c.disabled, FALSE);
+        g_log.clear();
+        wintest::Wheel(c.over, c.x, c.y, -2);
+        wintest::Pump();
+        EXPECT_EQ(Count(a, WM_MOUSEWHEEL), c.toA) << c.what;
+        EXPECT_EQ(Count(b, WM_MOUSEWHEEL), c.toB) << c.what;
+        EXPECT_EQ(Count(main, WM_MOUSEWHEEL), c.toMain) << c.what;
+        for (const Seen& s : g_log) {
+            if (s.message == WM_MOUSEWHEEL) {
+                EXPECT_EQ(static_cast<short>(s.wParam), -240) << c.what;
+            }
         }
+        if (c.disabled) EnableWindow(c.disabled, TRUE);
     }
-    EXPECT_EQ(Count(main, WM_MOUSEWHEEL), 1); // passed on by the default procedure
 }
 
 TEST_F(Core, CloseButtonBecomesSysCommandCloseThenDestroy) {

@@ -103,21 +103,27 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
     }
 }
 
+// The wheel scrolls the list under the pointer, even while another list has the focus.
 TEST_F(ListBoxTest, WheelScrollsTheViewNotTheSelection) {
+    HWND focused = Make("listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 200, 10, 150,
+                        8 * RowHeight() + 2, kId + 1);
+    for (int i = 0; i < 30; ++i)
+        SendMessage(focused, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("other"));
     MakeList(WS_VSCROLL, 8);
     Fill(30);
     SendMessage(list, LB_SETCURSEL, 0, 0);
-    SetFocus(list);
-    backend::PushMouseWheel(OsOf(list), -1); // towards the user: down
-    Pump();
+    SetFocus(focused);
+    Wheel(list, -1); // towards the user: down
     EXPECT_EQ(Top(), 3);
-    backend::PushMouseWheel(OsOf(list), -10);
-    Pump();
+    Wheel(list, -10);
     EXPECT_EQ(Top(), 30 - 8); // no further than the last page
-    backend::PushMouseWheel(OsOf(list), 2);
-    Pump();
+    Wheel(list, 2);
     EXPECT_EQ(Top(), 30 - 8 - 6);
     EXPECT_EQ(Sel(), 0);
+    EXPECT_EQ(SendMessage(focused, LB_GETTOPINDEX, 0, 0), 0);
+    Wheel(focused, -1);
+    EXPECT_EQ(SendMessage(focused, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(Top(), 30 - 8 - 6);
 }
 
 TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
@@ -188,8 +194,7 @@ TEST_F(ListBoxTest, ScrollBarShowsOnlyWhileTheItemsDoNotFit) {
     SendMessage(list, LB_SETTOPINDEX, 1, 0);
     EXPECT_EQ(Top(), 0);
     SetFocus(list);
-    backend::PushMouseWheel(OsOf(list), -1);
-    Pump();
+    Wheel(list, -1);
     EXPECT_EQ(Top(), 0);
 
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item9"));
@@ -200,8 +205,7 @@ TEST_F(ListBoxTest, ScrollBarShowsOnlyWhileTheItemsDoNotFit) {
     SendMessage(list, LB_SETTOPINDEX, 1, 0);
     EXPECT_EQ(Top(), 1);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
-    backend::PushMouseWheel(OsOf(list), 1);
-    Pump();
+    Wheel(list, 1);
     EXPECT_EQ(Top(), 0);
     Key(VK_END);
     EXPECT_EQ(Sel(), 8);
