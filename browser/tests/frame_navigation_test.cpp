@@ -211,6 +211,46 @@ TEST_F(NavigationTest, DrivesFromTheDriveList) {
     ExpectDirectorySelected("D:\\A\\B\\C");
 }
 
+// A letter typed into a column or the drive list reaches folders and drives as well as files,
+// and the choice acts as a click on it does.
+TEST_F(NavigationTest, LettersReachFoldersAndDrives) {
+    extraDrives['E'] = TemporaryFolder("tavlix-e");
+    std::filesystem::create_directories(extraDrives['E'] + "/only");
+    Open();
+    ASSERT_EQ(Items(Column(0)), (Names{"[a]", "[x]", "top.txt"}));
+    SetFocus(Column(0));
+    wintest::Type("x");
+    Pump();
+    EXPECT_EQ(CurrentDirectory(), "D:\\X");
+    EXPECT_EQ(S.SelIsDir, 1);
+    EXPECT_EQ(Items(Column(1)), Names{"[y]"});
+    wintest::Type("t");
+    Pump();
+    EXPECT_EQ(Selected(Column(0)), "top.txt");
+    EXPECT_EQ(S.SelIsDir, 0);
+    EXPECT_EQ(PathBoxText(), "D:\\TOP.TXT");
+    SetFocus(DriveList());
+    wintest::Type("e");
+    Pump();
+    ExpectDirectorySelected("E:\\");
+    EXPECT_EQ(Items(Column(0)), Names{"[only]"});
+}
+
+// The wheel scrolls the column under the pointer, whichever control has the focus.
+TEST_F(NavigationTest, TheWheelScrollsTheColumnUnderThePointer) {
+    for (int i = 0; i < 40; ++i)
+        MakeFile("x/y/file" + std::to_string(10 + i) + ".txt");
+    Open("x/y");
+    SetFocus(DriveList());
+    Pump();
+    ASSERT_EQ(SendMessage(Column(2), LB_GETTOPINDEX, 0, 0), 0);
+    wintest::Wheel(Column(2), 20, 20, -1);
+    Pump();
+    EXPECT_GT(SendMessage(Column(2), LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_EQ(GetFocus(), DriveList());
+    EXPECT_EQ(CurrentDirectory(), "D:\\X\\Y"); // only the view moved
+}
+
 TEST_F(NavigationTest, EveryScrollCode) {
     MakeDir("1/2/3/4/5/6/7");
     Open("1/2/3/4/5/6/7"); // depth 8, three columns: 0 to 5 allowed

@@ -26,6 +26,13 @@ bool ItemStore::startsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+bool ItemStore::prefixMatch(std::string_view item, std::string_view prefix) {
+    if (startsWithNoCase(item, prefix)) return true;
+    if (item.empty() || item[0] != '[') return false;
+    if (startsWithNoCase(item.substr(1), prefix)) return true;
+    return item.size() > 1 && item[1] == '-' && startsWithNoCase(item.substr(2), prefix);
+}
+
 void ItemStore::addToTree(int chunk, int delta) {
     for (int i = chunk + 1; i < int(tree_.size()); i += i & -i)
         tree_[i] += delta;
@@ -152,7 +159,7 @@ int ItemStore::find(int start, std::string_view text, Match match) const {
     locate(first, &c, &w);
     for (int seen = 0, index = first; seen < count_; ++seen) {
         std::string_view item = textOf(chunks_[c][w]);
-        if (match == Match::Whole ? compareNoCase(item, text) == 0 : startsWithNoCase(item, text))
+        if (match == Match::Whole ? compareNoCase(item, text) == 0 : prefixMatch(item, text))
             return index;
         ++index;
         if (++w == int(chunks_[c].size())) {

@@ -26,6 +26,8 @@ public:
     std::string_view at(int index) const;
 
     // How find() compares an item with the text sought: the item begins with it, or is all of it.
+    // A prefix is also sought past the "[" of a directory item and the "[-" of a drive item, so
+    // that "g" finds [games] and "d" finds [-d-].
     enum class Match { Prefix, Whole };
     // The first item after start that matches text without regard to case, wrapping round to
     // start itself; start -1 searches from the first item. -1 when none matches.
@@ -34,6 +36,7 @@ public:
     // Case-blind comparison used by sorting and searching.
     static int compareNoCase(std::string_view a, std::string_view b);
     static bool startsWithNoCase(std::string_view text, std::string_view prefix);
+    static bool prefixMatch(std::string_view item, std::string_view prefix);
 
 private:
     struct Item {

@@ -262,6 +262,50 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
     }
 }
 
+// Prefix searches (LB_FINDSTRING, LB_SELECTSTRING and the letter keys) look past the bracket of
+// a directory item and the "[-" of a drive item; LB_FINDSTRINGEXACT still compares whole texts.
+TEST_F(ListBoxTest, PrefixSearchLooksPastTheBracketsOfDirectoriesAndDrives) {
+    MakeList(0);
+    for (const char* t :
+         {"[..]", "[-a-]", "[-c-]", "[games]", "apple", "[-d-]", "Gamma.txt", "[dos]", "d-day"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    struct Case {
+        int start;
+        const char* text;
+        int found;
+    } cases[] = {{-1, "g", 3},   {3, "G", 6},   {6, "g", 3},       {-1, "d", 5},
+                 {5, "d", 7},    {7, "D", 8},   {-1, "c", 2},      {-1, "GAM", 3},
+                 {3, "gamm", 6}, {-1, "[g", 3}, {-1, "-", 1},      {-1, ".", 0},
+                 {-1, "[-d", 5}, {-1, "-d", 5}, {-1, "x", LB_ERR}, {-1, "]", LB_ERR}};
+    for (const Case& c : cases) {
+        WPARAM start = WPARAM(c.start < 0 ? 0xFFFF : c.start);
+        LPARAM text = reinterpret_cast<LPARAM>(c.text);
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRING, start, text), c.found)
+            << c.start << " " << c.text;
+        SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
+        EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, start, text), c.found)
+            << c.start << " " << c.text;
+    }
+    struct Exact {
+        const char* text;
+        int found;
+    } exact[] = {{"games", LB_ERR}, {"[games]", 3}, {"d", LB_ERR}, {"[-D-]", 5}, {"dos", LB_ERR}};
+    for (const Exact& e : exact)
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, 0xFFFF, reinterpret_cast<LPARAM>(e.text)),
+                  e.found)
+            << e.text;
+
+    // The letter keys, from the selection on.
+    SetFocus(list);
+    SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
+    std::vector<int> seen;
+    for (char key : std::string("ggdddcaa")) {
+        Type(std::string(1, key));
+        seen.push_back(Sel());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{3, 6, 7, 8, 5, 2, 4, 1}));
+}
+
 TEST_F(ListBoxTest, WithoutNoIntegralHeightTheListShrinksToWholeRows) {
     int row = RowHeight();
     auto heights = [](HWND h) {
