@@ -151,7 +151,9 @@ void ReadSettings() {
     SETTINGS& t = BrowserState.Settings;
     t.Sort = static_cast<WORD>(ReadNumber("Sort", CMD_SORTNAME));
     if (t.Sort < CMD_SORTNAME || t.Sort > CMD_SORTDATE) t.Sort = CMD_SORTNAME;
-    t.IncFlags = static_cast<WORD>(ReadNumber("IncFlags", 6));
+    // Only the hidden and system bits are the setting's: a directory or volume bit from a
+    // hand-edited file would turn every file search into a directory search.
+    t.IncFlags = static_cast<WORD>(ReadNumber("IncFlags", 6) & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM));
     t.DirFirst = static_cast<WORD>(ReadNumber("DirFirst", 1));
     t.ConfFileDel = static_cast<WORD>(ReadNumber("ConfFileDel", 1));
     t.ConfDirDel = static_cast<WORD>(ReadNumber("ConfDirDel", 1));

@@ -119,6 +119,26 @@ TEST_F(DialogCommands, OkWithoutChangeWritesTheSettings) {
         EXPECT_NE(S.Buttons[n].Handle, 0) << n;
 }
 
+// A hand-edited IncFlags with bits of no box: the dialog shows the boxes of the bits it has and
+// OK writes back only those.
+TEST_F(DialogCommands, OkWritesIncFlagsWithoutBitsOfNoBox) {
+    WriteWindowsFile("TAVLIX.INI", "[Tavlix]\nIncFlags=255\n");
+    Start();
+    UINT hidden = 9, system = 9;
+    WhenUp(505, [&] {
+        HWND dialog = GetActiveWindow();
+        hidden = IsDlgButtonChecked(dialog, 500);
+        system = IsDlgButtonChecked(dialog, 501);
+        Keys({VK_RETURN});
+    });
+    Menu('V', 'C');
+    Pump();
+    EXPECT_EQ(hidden, 1u);
+    EXPECT_EQ(system, 1u);
+    EXPECT_EQ(SettingsLines(),
+              ConfigLines("6", "6", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "notepad.exe"));
+}
+
 // Changes through the dialog reach the window and the file: fewer buttons, a function for the
 // third position (its button relabelled, the others untouched), hidden files left out.
 TEST_F(DialogCommands, ChangesReachTheButtonsAndTheFile) {

@@ -171,6 +171,23 @@ TEST_F(StartupTest, SettingsOutsideTheirRangesReadAsDefaults) {
     EXPECT_EQ(S.Buttons[3].Function, 8);
 }
 
+// Only the hidden and system bits of IncFlags are read: a hand-edited value with other bits
+// lists the folder once, files included, and the configuration dialog writes it back clean.
+TEST_F(StartupTest, IncFlagsKeepsOnlyTheHiddenAndSystemBits) {
+    MakeDir("dos");
+    MakeFile("readme.txt", 1);
+    struct Case {
+        const char* stored;
+        WORD read;
+    } cases[] = {{"16", 0}, {"255", 6}, {"2", 2}, {"4", 4}, {"6", 6}, {"-1", 6}, {"0x10", 0}};
+    for (const Case& c : cases) {
+        WriteWindowsFile("TAVLIX.INI", std::string("[Tavlix]\nIncFlags=") + c.stored + "\n");
+        Open();
+        EXPECT_EQ(S.Settings.IncFlags, c.read) << c.stored;
+        EXPECT_EQ(Items(Column(0)), (std::vector<std::string>{"[dos]", "readme.txt"})) << c.stored;
+    }
+}
+
 TEST_F(StartupTest, NoDisplayEndsWithOneLineAndWritesNothing) {
     wintest::Stop();
     setenv("SDL_VIDEODRIVER", "nonexistent", 1);
