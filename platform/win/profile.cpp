@@ -130,26 +130,27 @@ Document Parse(std::string_view text) {
         doc.bom = true;
         text.remove_prefix(kBom.size());
     }
-    size_t first = text.find('\n');
-    if (first != std::string_view::npos && first > 0 && text[first - 1] == '\r') doc.eol = "\r\n";
-    doc.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+    // CR, LF and CR LF each end a line (files from any system); new lines take the end of the
+    // file's first line.
+    auto endAt = [&](size_t at) -> std::string_view {
+        if (text[at] == '\n') return "\n";
+        return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+    };
+    size_t first = text.find_first_of("\r\n");
+    if (first != std::string_view::npos) doc.eol = endAt(first);
+    doc.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n') +
+                                          std::count(text.begin(), text.end(), '\r')) +
+                      2);
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
+        size_t brk = text.find_first_of("\r\n", pos);
         std::string_view raw =
-            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        std::string_view end;
-        if (nl != std::string_view::npos) {
-            end = "\n";
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.remove_suffix(1);
-                end = "\r\n";
-            }
-        }
+            text.substr(pos, brk == std::string_view::npos ? std::string_view::npos : brk - pos);
+        std::string_view end = brk == std::string_view::npos ? std::string_view() : endAt(brk);
         doc.lines.push_back(ParseLine(raw));
         doc.lines.back().end = end;
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
+        if (brk == std::string_view::npos) break;
+        pos = brk + end.size();
     }
     return doc;
 }
@@ -453,15 +454,19 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
                             LPCSTR fileName) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = 0;
-    if (!fileName || !*fileName) return 0;
     std::string text;
-    Document doc;
-    if (ReadWhole(FilePath(fileName), &text) == ReadResult::Ok) doc = Parse(text);
+    Document doc; // no file named: nothing in it, so the default
+    if (fileName && *fileName && ReadWhole(FilePath(fileName), &text) == ReadResult::Ok)
+        doc = Parse(text);
     if (!section) return CopyList(SectionNames(doc), buffer, size);
     if (!key) return CopyList(KeyNames(doc, section), buffer, size);
     std::string value;
     if (Lookup(doc, section, key, &value)) return CopyText(value, buffer, size);
-    return CopyText(defaultText ? defaultText : "", buffer, size);
+    // The default without its trailing blanks, as the platform gives it.
+    std::string_view fallback = defaultText ? defaultText : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return CopyText(fallback, buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {

@@ -14,8 +14,8 @@ enum class LineKind { Blank, Comment, Section, Entry, Garbage };
 
 struct Line {
     std::string text;     // as in the file, without its line end
-    std::string_view end; // its line end as in the file: "\n", "\r\n", or "" for a last line
-                          // without (always one of these literals)
+    std::string_view end; // its line end as in the file: "\n", "\r\n", "\r", or "" for a last
+                          // line without (always one of these literals)
     LineKind kind = LineKind::Blank;
     std::string name;  // the section name or the key, blanks trimmed
     std::string value; // an entry's value, blanks trimmed
@@ -23,14 +23,15 @@ struct Line {
 
 struct Document {
     std::vector<Line> lines;
-    std::string_view eol = "\n"; // the end of new lines: "\r\n" when the file's first line ends so
+    std::string_view eol = "\n"; // the end of new lines: that of the file's first line
     bool bom = false;            // the text starts with a UTF-8 byte-order mark (kept, not read)
 };
 
 // Reads a profile text; never fails (lines that are neither a section, an entry, a comment nor
-// blank are kept as garbage and ignored). Serialize gives the text back byte for byte; a change
-// touches only the bytes of the lines it changes, adds or removes (a line added after a last
-// line without an end gets that end before it, so the file still ends as it did).
+// blank are kept as garbage and ignored). CR, LF and CR LF each end a line. Serialize gives the
+// text back byte for byte; a change touches only the bytes of the lines it changes, adds or removes
+// (a line added after a last line without an end gets that end before it, so the file still ends as
+// it did).
 Document Parse(std::string_view text);
 std::string Serialize(const Document& doc);
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <optional>
@@ -95,6 +96,55 @@ TEST_F(ProfileTest, ReadsWithoutRegardToCaseAndSkipsGarbage) {
     EXPECT_EQ(GetPrivateProfileInt("Tavlix", "DefaultEditor", 7, "TAVLIX.INI"), 0);
     EXPECT_EQ(GetPrivateProfileInt("Tavlix", "cx", 400, "TAVLIX.INI"), 400);
     EXPECT_EQ(GetPrivateProfileInt("Tavlix", "cx", 400, "NOFILE.INI"), 400);
+}
+
+// CR, LF and CR LF each end a line, in any mixture.
+TEST_F(ProfileTest, EveryLineEndEndsALine) {
+    const char* const files[] = {
+        "[Tavlix]\rx=12\rSort=111\r[Other]\rx=99\r",
+        "[Tavlix]\nx=12\nSort=111\n[Other]\nx=99",
+        "[Tavlix]\r\nx=12\r\nSort=111\r\n[Other]\r\nx=99\r\n",
+        "; mixed\r[Tavlix]\nx=12\r\rSort=111\n\r[Other]\r\nx=99\r",
+    };
+    for (const char* text : files) {
+        Write("TAVLIX.INI", text);
+        EXPECT_EQ(Get("tavlix", "x"), "12") << text;
+        EXPECT_EQ(Get("tavlix", "sort"), "111") << text;
+        EXPECT_EQ(Get("other", "x"), "99") << text;
+        EXPECT_EQ(GetPrivateProfileInt("Tavlix", "Sort", 0, "TAVLIX.INI"), 111u) << text;
+        char keys[32];
+        int n = GetPrivateProfileString("Tavlix", nullptr, "", keys, sizeof keys, "TAVLIX.INI");
+        EXPECT_EQ(std::string(keys, static_cast<size_t>(n) + 1), std::string("x\0Sort\0\0", 8))
+            << text;
+    }
+}
+
+// The default comes back without its trailing blanks, also where no file is named.
+TEST_F(ProfileTest, DefaultsLoseTrailingBlanksAndAnEmptyFileNameGivesThem) {
+    Write("TAVLIX.INI", "[Tavlix]\nx=12\n");
+    struct Case {
+        const char *key, *def, *file, *expected;
+    } cases[] = {
+        {"missing", "default  ", "TAVLIX.INI", "default"},
+        {"missing", " in  side ", "TAVLIX.INI", " in  side"},
+        {"missing", "   ", "TAVLIX.INI", ""},
+        {"missing", "tab\t", "TAVLIX.INI", "tab\t"},
+        {"missing", "dflt", "", "dflt"},
+        {"x", "dflt  ", "", "dflt"},
+        {"x", "dflt", "TAVLIX.INI", "12"},
+        {"missing", nullptr, "TAVLIX.INI", ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[32] = "junk";
+        int n = GetPrivateProfileString("Tavlix", c.key, c.def, buffer, sizeof buffer, c.file);
+        EXPECT_STREQ(buffer, c.expected) << c.key << " [" << (c.def ? c.def : "null") << "]";
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << c.key;
+    }
+    char buffer[8];
+    EXPECT_EQ(GetPrivateProfileString("Tavlix", "missing", "long default", buffer, 5, ""), 4);
+    EXPECT_STREQ(buffer, "long");
+    EXPECT_EQ(GetPrivateProfileString("Tavlix", "x", "d", buffer, sizeof buffer, nullptr), 1);
+    EXPECT_STREQ(buffer, "d");
 }
 
 TEST_F(ProfileTest, WriteKeepsTheRestOfTheFile) {
@@ -310,6 +360,10 @@ TEST_F(ProfileTest, AWriteChangesOnlyItsOwnLine) {
         {"[a]\nk=1\nj=2", "a", "j", nullptr, "[a]\nk=1"},
         {"[a]\nk=1\r\nj=2\n", "a", "k", nullptr, "[a]\nj=2\n"},
         {"\xEF\xBB\xBF[a]\r\nk=1\r\n", "a", "k", "2", "\xEF\xBB\xBF[a]\r\nk=2\r\n"},
+        {"[a]\rk=1\rz=0\r", "a", "k", "7", "[a]\rk=7\rz=0\r"}, // CR alone ends lines too
+        {"[a]\rk=1\r", "a", "j", "2", "[a]\rk=1\rj=2\r"},
+        {"[a]\rk=1", "b", "j", "2", "[a]\rk=1\r\r[b]\rj=2"},
+        {"[a]\rk=1\nz=0\r\n", "a", "z", nullptr, "[a]\rk=1\n"},
     };
     for (const Case& c : cases) {
         Write("CASE.INI", c.before);
