@@ -77,6 +77,42 @@ void AtExit() {
     _exit(128 + sig);
 }
 
+uint64_t NowNs() {
+    return Clock().NanosecondsSinceMidnight();
+}
+
+// A window too small for the screen at the start (a launcher's terminal of 80 x 24): its notice
+// stays up until the window is made large enough, and then the program begins. Escape or q
+// ends the program there with exit code 0; other keys are dropped, so that none counts for it.
+void WaitForRoom() {
+    constexpr uint64_t IdleWaitNs = 1000000000; // a resize or a key ends the wait at once
+    bool scan_code_next = false;
+    for (;;) {
+        if (int sig = TerminalSignal(); sig != 0) EndBySignal(sig);
+        TerminalShow(console.cells); // after a resize: the notice again, or the whole screen
+        if (TerminalFits()) return;
+        uint8_t input[256];
+        long got = TerminalRead(input, sizeof input,
+                                console.keys.HasIncomplete() ? SequenceQuietNs : IdleWaitNs);
+        if (got < 0) EndBySignal(SIGHUP);
+        if (got > 0) {
+            console.keys.Feed(input, static_cast<size_t>(got));
+        } else if (console.keys.HasIncomplete()) {
+            console.keys.Flush();
+        }
+        while (console.keys.HasKey()) {
+            uint8_t key = console.keys.NextKey();
+            if (scan_code_next) {
+                scan_code_next = false; // the second half of a special key
+            } else if (key == 0) {
+                scan_code_next = true;
+            } else if (key == 27 || key == 'q' || key == 'Q') {
+                ProgramEnd(0);
+            }
+        }
+    }
+}
+
 void Start() {
     if (console.started) return;
     console.started = true;
@@ -86,10 +122,7 @@ void Start() {
         console.trace.file = fopen(path, "w");
     if (!TerminalStart()) exit(1);
     atexit(AtExit);
-}
-
-uint64_t NowNs() {
-    return Clock().NanosecondsSinceMidnight();
+    WaitForRoom();
 }
 
 } // namespace

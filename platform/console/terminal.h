@@ -8,9 +8,12 @@
 #include <cstdint>
 
 // Takes the terminal: catches SIGINT, SIGTERM, SIGHUP and SIGWINCH, switches to the full screen.
-// Where standard input and output are not a terminal, or the terminal is smaller than 80 x 25,
-// prints why on standard error, draws nothing and returns false.
+// Where standard input and output are not a terminal, prints why on standard error, draws
+// nothing and returns false. A terminal smaller than 80 x 25 is taken as well: it shows why,
+// and TerminalFits() is false until the window has been made large enough.
 bool TerminalStart();
+// Whether the window holds the 80 x 25 screen, as of the last TerminalShow().
+bool TerminalFits();
 // Brings the terminal up to date with the cells (changed rows and the cursor).
 void TerminalShow(TextCells& cells);
 // Waits at most timeout_ns for input and reads what has arrived. -1 when the terminal is gone.

@@ -3,7 +3,8 @@
 // on every way out. This is the only file of the layer that includes ncurses.
 //
 // Resizing: a window made smaller than 80 x 25 during a run shows a notice in place of the
-// screen (the program runs on); once it is large enough again the whole screen is redrawn.
+// screen (the program runs on); once it is large enough again the whole screen is redrawn. A
+// window too small at the start shows why and what to do, until it is made large enough.
 #include "terminal.h"
 
 #include "platform/text.h"
@@ -32,6 +33,7 @@ struct Terminal {
     bool open = false;
     bool utf8 = false;
     bool fits = true;
+    bool shown = false; // the screen has been on the terminal (not only the notice)
     bool colours = false;
     bool sixteen = false; // 16 foreground colours; else 8 and bold for the bright half
     bool pair_ready[256] = {};
@@ -134,11 +136,41 @@ void PutCell(int column, int row, const TextCell& cell) {
     }
 }
 
+// Puts text from the top-left corner, broken into lines at blanks to fit the columns.
+void PutWrapped(const std::string& text, int columns) {
+    int row = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t piece = start;
+        while (piece < end) {
+            size_t room = static_cast<size_t>(columns > 0 ? columns : 1);
+            size_t stop = end - piece <= room ? end : text.rfind(' ', piece + room);
+            if (stop == std::string::npos || stop <= piece || stop > end)
+                stop = std::min(end, piece + room);
+            mvaddnstr(row++, 0, text.c_str() + piece, static_cast<int>(stop - piece));
+            piece = stop;
+            while (piece < end && text[piece] == ' ')
+                ++piece;
+        }
+        start = end + 1;
+    }
+}
+
 void ShowNotice(int columns, int rows) {
     erase();
-    char text[160];
-    snprintf(text, sizeof text, "Make the window at least 80 x 25 (it is %d x %d).", columns, rows);
-    mvaddnstr(0, 0, text, columns);
+    char text[320];
+    if (tty.shown) {
+        snprintf(text, sizeof text, "Make the window at least 80 x 25 (it is %d x %d).", columns,
+                 rows);
+    } else {
+        snprintf(text, sizeof text,
+                 "%s needs a window of at least 80 x 25 characters; this one is %d x %d.\n"
+                 "Make the window larger to start, or press Escape or q to leave.",
+                 ProgramName(), columns, rows);
+    }
+    PutWrapped(text, columns);
     refresh();
 }
 
@@ -173,14 +205,6 @@ void PrintFinalScreen(const TextCells& cells) {
 bool TerminalStart() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         fprintf(stderr, "%s: needs a terminal for its text screen.\n", ProgramName());
-        return false;
-    }
-    int columns = 0, rows = 0;
-    if (WindowSize(columns, rows) && (columns < 80 || rows < 25)) {
-        fprintf(stderr,
-                "%s needs a window of at least 80 x 25 characters; this one is %d x %d.\n"
-                "Make the window larger and start it again.\n",
-                ProgramName(), columns, rows);
         return false;
     }
     // Ours before ncurses starts, so that it leaves these signals to us.
@@ -224,16 +248,8 @@ bool TerminalStart() {
         tty.colours = true;
         tty.sixteen = COLORS >= 16 && COLOR_PAIRS > 16 * 8;
     }
-    if (LINES < 25 || COLS < 80) {
-        endwin();
-        delscreen(tty.screen);
-        tty.screen = nullptr;
-        fprintf(stderr,
-                "%s needs a window of at least 80 x 25 characters; this one is %d x %d.\n"
-                "Make the window larger and start it again.\n",
-                ProgramName(), COLS, LINES);
-        return false;
-    }
+    tty.fits = LINES >= 25 && COLS >= 80;
+    if (!tty.fits) ShowNotice(COLS, LINES);
     // While the screen is ours, messages on the same terminal would only break it.
     if (isatty(STDERR_FILENO)) {
         int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -259,6 +275,7 @@ void TerminalShow(TextCells& cells) {
         if (!tty.fits) ShowNotice(COLS, LINES);
     }
     if (!tty.fits) return;
+    tty.shown = true;
     uint32_t dirty = cells.TakeDirtyRows();
     int bells = cells.TakeBells();
     if (dirty == 0 && bells == 0 && getcurx(stdscr) == cells.CursorColumn() - 1 &&
@@ -287,6 +304,10 @@ long TerminalRead(uint8_t* buffer, size_t capacity, uint64_t timeout_ns) {
         return -1;
     }
     return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+}
+
+bool TerminalFits() {
+    return !tty.open || tty.fits;
 }
 
 int TerminalSignal() {

@@ -137,18 +137,45 @@ for way in escape ctrl-c sigterm sighup; do
     fi
 done
 
-# --- a window smaller than 80 x 25 ---
-start small 79 25
-if wait_for small status 5; then
-    [ "$(cat "$WORK/small.status")" = 1 ] || fail "small: exit status $(cat "$WORK/small.status")"
-    screen small | grep -qF "needs a window of at least 80 x 25 characters; this one is 79 x 25." ||
-        { fail "small: no message"; screen small; }
-    screen small | grep -qF "The quick" && fail "small: drew the screen"
-    cmp -s "$WORK/small.before" "$WORK/small.after" || fail "small: terminal modes changed"
-    pass "small window: message"
-else
-    fail "small: did not end"
-fi
+# --- a window smaller than 80 x 25 at the start: the notice and a wait, then the test once the
+# window is large enough; keys typed meanwhile count for nothing; q or Escape leaves ---
+for way in grow q escape; do
+    name=small-$way
+    start "$name" 79 24
+    want="typetest needs a window of at least 80 x 25 characters; this one is 79 x 24."
+    if ! wait_screen "$name" "$want" 5; then
+        fail "$name: no notice"
+        screen "$name"
+        continue
+    fi
+    screen "$name" | grep -qF "Make the window larger to start, or press Escape or q to leave." ||
+        fail "$name: the notice does not say what to do"
+    screen "$name" | grep -qF "The quick" && fail "$name: drew the screen in a small window"
+    "${TM[@]}" send-keys -t "$name" -l "Tx"
+    "${TM[@]}" resize-window -t "$name" -x 80 -y 20
+    wait_screen "$name" "this one is 80 x 20." 3 || fail "$name: the notice does not follow the size"
+    [ -s "$WORK/$name.status" ] && fail "$name: ended while waiting"
+    case $way in
+    grow)
+        "${TM[@]}" resize-window -t "$name" -x 80 -y 25
+        wait_screen "$name" "$TITLE" 3 || { fail "$name: no test once the window was 80 x 25"; screen "$name"; }
+        [ "$(row "$name" 1)" = "$S1" ] || fail "$name: row 1 is '$(row "$name" 1)'"
+        [ "$(row "$name" 2)" = "█" ] || fail "$name: keys typed while waiting were taken: '$(row "$name" 2)'"
+        "${TM[@]}" send-keys -t "$name" -l "Th"
+        wait_row "$name" 2 "Th█" 3 || fail "$name: typed keys not shown"
+        "${TM[@]}" send-keys -t "$name" Escape ;;
+    q) "${TM[@]}" send-keys -t "$name" q ;;
+    escape) "${TM[@]}" send-keys -t "$name" Escape ;;
+    esac
+    if wait_for "$name" after 5; then
+        [ "$(cat "$WORK/$name.status")" = 0 ] || fail "$name: exit status $(cat "$WORK/$name.status")"
+        cmp -s "$WORK/$name.before" "$WORK/$name.after" || fail "$name: terminal modes not restored"
+        [ "$(pane_flag "$name" alternate_on)" = 0 ] || fail "$name: still on the full screen"
+        pass "$name: notice, then $way"
+    else
+        fail "$name: did not end"
+    fi
+done
 
 # --- the metronome through SDL's disk audio driver ---
 start sound 80 25 SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$WORK/beats.raw"
