@@ -6,6 +6,9 @@
 // placement and the sort order go back to the settings file.
 #include "tavlix.h"
 
+#include "platform/dos/windir.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +31,22 @@ const char kSection[] = "Tavlix";
 // placement back when it is destroyed (a creation that failed writes nothing).
 bool MainWindowReady = false;
 
+// Set once a write of the settings file has failed and been told.
+bool SettingsLossTold = false;
+
+// One key of the settings file. A write that fails is told once a run, in one line on standard
+// error: the settings are written as the window goes away, where a message box would come too
+// late for anyone to read.
+void WriteSetting(LPCSTR key, LPCSTR text) {
+    errno = 0;
+    if (WritePrivateProfileString(kSection, key, text, kSettingsFile) || SettingsLossTold) return;
+    int error = errno;
+    SettingsLossTold = true;
+    std::fprintf(stderr, "tavlix: settings not saved: %s: %s\n",
+                 WindowsDirectoryFile(kSettingsFile).c_str(),
+                 error != 0 ? std::strerror(error) : "cannot be written");
+}
+
 // A number of the settings file as the signed 16-bit value it was written as.
 short ReadNumber(LPCSTR key, int fallback) {
     return static_cast<short>(GetPrivateProfileInt(kSection, key, fallback, kSettingsFile));
@@ -36,7 +55,7 @@ short ReadNumber(LPCSTR key, int fallback) {
 void WriteNumber(LPCSTR key, int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%d", static_cast<short>(value));
-    WritePrivateProfileString(kSection, key, text, kSettingsFile);
+    WriteSetting(key, text);
 }
 
 void ButtonKey(int row, char* key, size_t size) {
@@ -112,9 +131,9 @@ Placement ReadPlacement() {
 void OnDestroy(HWND window) {
     if (MainWindowReady) {
         if (IsZoomed(window)) {
-            WritePrivateProfileString(kSection, "Zoom", "1", kSettingsFile);
+            WriteSetting("Zoom", "1");
         } else if (!IsIconic(window)) {
-            WritePrivateProfileString(kSection, "Zoom", "0", kSettingsFile);
+            WriteSetting("Zoom", "0");
             RECT r;
             GetWindowRect(window, &r);
             WriteNumber("x", r.left);
@@ -175,7 +194,7 @@ void WriteSettings() {
     WriteNumber("DirFirst", t.DirFirst);
     WriteNumber("ConfFileDel", t.ConfFileDel);
     WriteNumber("ConfDirDel", t.ConfDirDel);
-    WritePrivateProfileString(kSection, "DefaultEditor", t.DefaultEditor, kSettingsFile);
+    WriteSetting("DefaultEditor", t.DefaultEditor);
     WriteNumber("NumberButtons", t.NumberButtons);
     for (int n = 0; n < MAX_BUTTONS; ++n) {
         char key[16];

@@ -28,12 +28,14 @@ std::string WindowsDirectoryPath() {
     return dir;
 }
 
+// The folders it makes are the user's alone (0700), as the XDG base directory specification
+// asks of settings folders; folders that exist are left as they are.
 bool EnsureWindowsDirectory() {
     std::string dir = WindowsDirectoryPath();
     for (size_t i = 1; i <= dir.size(); ++i) {
         if (i == dir.size() || dir[i] == '/') {
             std::string part = dir.substr(0, i);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+            if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
         }
     }
     struct stat st;

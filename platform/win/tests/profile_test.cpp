@@ -189,6 +189,36 @@ TEST_F(ProfileTest, NewFileAndLineEnds) {
     EXPECT_EQ(GetProfileInt("windows", "nothing", 5), 5);
 }
 
+// The folders the first write creates are the user's alone (0700, as the XDG base directory
+// specification asks), whatever the umask; a folder that exists keeps its mode.
+TEST_F(ProfileTest, TheFirstWriteMakesPrivateFolders) {
+    unsetenv("CLASSIC_WINDIR");
+    std::string config = dir + "/config";
+    ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0755), 0);
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    std::optional<std::string> saved;
+    if (old_config) saved = old_config;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    mode_t old_mask = umask(022);
+    EXPECT_TRUE(WritePrivateProfileString("Tavlix", "Sort", "110", "TAVLIX.INI"));
+    umask(old_mask);
+    if (saved) {
+        setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    setenv("CLASSIC_WINDIR", dir.c_str(), 1);
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(config), 0755);
+    EXPECT_EQ(mode(config + "/classic-programs"), 0700);
+    EXPECT_EQ(mode(config + "/classic-programs/windows"), 0700);
+    EXPECT_EQ(Read("config/classic-programs/windows/TAVLIX.INI"), "[Tavlix]\nSort=110\n");
+}
+
 TEST_F(ProfileTest, EnumerationAndTruncation) {
     Write("TAVLIX.INI", Sample);
     char buffer[64];
