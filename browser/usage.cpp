@@ -5,7 +5,7 @@
 
 const WindowsProgram& DescribeWindowsProgram() {
     static const WindowsProgram tavlix = {
-        {"tavlix", "1.1",
+        {"tavlix",
          "Usage: tavlix [--help] [--version]\n"
          "A file browser and manager: a drive list and a row of directory columns over DOS-style\n"
          "drives mapped onto host folders; copy, move, rename, make directory, delete, "

@@ -10,10 +10,21 @@ find_package(PNG REQUIRED)
 set(SUITE_PROGRAMS tavlix phoneta typetest counters sinecalc)
 set(SUITE_WINDOWS_PROGRAMS tavlix phoneta)           # with an icon resource of their own
 set(SUITE_DESKTOP_PROGRAMS tavlix phoneta typetest) # with a desktop entry in desktop/
+set(SUITE_ICON_PROGRAMS tavlix phoneta typetest)    # with an icon in the hicolor theme
+# The desktop entries and the metainfo are named by the programs' ids, SUITE_APP_ID_PREFIX.NAME.
 set(SUITE_ICON_SIZES 16 24 32 48 64 128 256)
 set(SUITE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/classic-programs)
 
 install(TARGETS ${SUITE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, cmake --install --strip) drops the compiler's notes as well, as a
+# distribution's packages do.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${SUITE_PROGRAMS})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()")
 
 # Manual pages, compressed at build time as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -30,13 +41,18 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Icons: each Windows-style program's own icon resource, drawn by the icon tool linked with the
-# program's library (NAME_core, as recorder/ and browser/ call it).
-foreach(program ${SUITE_WINDOWS_PROGRAMS})
+# Icons: each program's icon in pixel art, drawn by the icon tool linked with what describes the
+# program: a Windows-style program's library (NAME_core, as recorder/ and browser/ call it),
+# typetest's desktop icon (typetest_icon).
+foreach(program ${SUITE_ICON_PROGRAMS})
     add_executable(${program}_icons ${CMAKE_SOURCE_DIR}/tools/icons/program_icons.cpp)
     set_target_properties(${program}_icons PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-    target_link_libraries(${program}_icons PRIVATE ${program}_core win PNG::PNG)
+    if(TARGET ${program}_core)
+        target_link_libraries(${program}_icons PRIVATE ${program}_core win PNG::PNG)
+    else()
+        target_link_libraries(${program}_icons PRIVATE ${program}_icon win PNG::PNG)
+    endif()
     set(dir ${CMAKE_BINARY_DIR}/icons/${program})
     set(pngs)
     foreach(size ${SUITE_ICON_SIZES})
@@ -50,16 +66,43 @@ foreach(program ${SUITE_WINDOWS_PROGRAMS})
     install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endforeach()
 
-# Desktop entries: Exec names the program where this install puts it.
+# Desktop entries, installed as ID.desktop: Exec names the program where this install puts it.
 set(desktop_entries)
+set(desktop_ids)
 foreach(program ${SUITE_DESKTOP_PROGRAMS})
     list(APPEND desktop_entries ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop.in)
+    list(APPEND desktop_ids ${SUITE_APP_ID_PREFIX}.${program})
 endforeach()
 install(CODE "set(SUITE_DESKTOP_ENTRIES \"${desktop_entries}\")
+    set(SUITE_DESKTOP_IDS \"${desktop_ids}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntries.cmake\")")
 
+# AppStream metainfo of the desktop programs, for software centres.
+foreach(program ${SUITE_WINDOWS_PROGRAMS})
+    set(SUITE_APP_ID ${SUITE_APP_ID_PREFIX}.${program})
+    set(metainfo ${CMAKE_BINARY_DIR}/metainfo/${SUITE_APP_ID}.metainfo.xml)
+    configure_file(${CMAKE_SOURCE_DIR}/desktop/${program}.metainfo.xml.in ${metainfo} @ONLY)
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endforeach()
+
+# The documents: the README, the guides in docs/ and the pictures the guides show (the
+# screenshots of the layer's own demonstrations stay in the checkout).
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${SUITE_DOC_DIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${SUITE_DOC_DIR}/docs)
+file(GLOB guides CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+set(pictures)
+foreach(guide ${guides})
+    file(READ ${guide} text)
+    # Markdown's ![text](picture.png): the part in parentheses (no brackets, which lists keep
+    # together).
+    string(REGEX MATCHALL "\\(([^()/]+\\.png)\\)" links "${text}")
+    foreach(link ${links})
+        string(REGEX REPLACE "^\\((.*)\\)$" "\\1" picture "${link}")
+        list(APPEND pictures ${CMAKE_SOURCE_DIR}/docs/${picture})
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES pictures)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${guides})
+install(FILES ${guides} ${pictures} DESTINATION ${SUITE_DOC_DIR}/docs)
 
 include(${CMAKE_SOURCE_DIR}/cmake/Package.cmake)
 

@@ -33,10 +33,9 @@ void CountSecond() {
 }
 
 const ProgramUsage kUsage = {
-    "counters", "1.0",
-    "Usage: counters [--help] [--version]\n"
-    "Steps two counters in turn and prints each new value on a line of its\n"
-    "own; ends when the first counter would pass 10.\n"};
+    "counters", "Usage: counters [--help] [--version]\n"
+                "Steps two counters in turn and prints each new value on a line of its\n"
+                "own; ends when the first counter would pass 10.\n"};
 
 } // namespace
 

@@ -7,10 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
+// The one version of the whole package, from the build (the project's version in CMake).
+#ifndef SUITE_VERSION
+#error "SUITE_VERSION is defined by the build"
+#endif
+constexpr char kPackageName[] = "classic-programs";
+constexpr char kPackageVersion[] = SUITE_VERSION;
+
 struct ProgramUsage {
-    const char* name;    // the command's name, as it is installed
-    const char* version; // printed by --version after the name
-    const char* usage;   // printed by --help: the synopsis line first, then a few lines
+    const char* name;  // the command's name, as it is installed
+    const char* usage; // printed by --help: the synopsis line first, then a few lines
 };
 
 // Whether words that are not options are the program's to take (a Windows-style program gets
@@ -39,7 +45,7 @@ inline int HandleProgramOptions(const ProgramUsage& program, int argc, char** ar
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (std::strcmp(word, "--version") == 0) {
-            std::printf("%s %s\n", program.name, program.version);
+            std::printf("%s (%s) %s\n", program.name, kPackageName, kPackageVersion);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (word[0] == '-' && word[1] != 0) return RefuseArgument(program, "unknown option", word);

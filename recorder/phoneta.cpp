@@ -358,7 +358,7 @@ BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 const WindowsProgram& DescribeWindowsProgram() {
     static const WindowsProgram phoneta = {
-        {"phoneta", "1.0",
+        {"phoneta",
          "Usage: phoneta [--help] [--version]\n"
          "A sound recorder: records 8-bit mono sound into memory from the default input and\n"
          "plays it through the default output, once, reversed, over and over or at double "

@@ -38,10 +38,9 @@ DosResult WriteValue(int16_t scaled) {
 }
 
 const ProgramUsage kUsage = {
-    "sinecalc", "1.0",
-    "Usage: sinecalc [--help] [--version]\n"
-    "Reads an angle in whole degrees a line from standard input and prints\n"
-    "its sine and cosine with four decimals; an empty line ends it.\n"};
+    "sinecalc", "Usage: sinecalc [--help] [--version]\n"
+                "Reads an angle in whole degrees a line from standard input and prints\n"
+                "its sine and cosine with four decimals; an empty line ends it.\n"};
 
 } // namespace
 

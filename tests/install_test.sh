@@ -3,12 +3,15 @@
 # programs in bin/, valid desktop entries whose Exec names the installed program, the icons in
 # the hicolor theme at every size, the manual pages and the documents; and each graphical entry
 # started from its Exec line under Xvfb, from a folder far from the checkout, opens a window of
-# the class its StartupWMClass names, writing nothing to standard error. typetest's entry
-# starts the typing test in a terminal (tmux).
-#   install_test.sh BUILD_DIR
+# the class its StartupWMClass names, writing nothing to standard error. typetest's entry in a
+# terminal of a launcher's default size, 80 x 24, asks for a larger window and starts the test
+# once it is 80 x 25 (tmux).
+#   install_test.sh BUILD_DIR VERSION ID_PREFIX
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 build=$1
+version=$2
+id_prefix=$3
 pids=()
 e2e_at_exit() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -26,7 +29,8 @@ fi
 # Every program is a working executable in bin/.
 for program in tavlix phoneta typetest counters sinecalc; do
     [ -x "$prefix/bin/$program" ] || { fail "$program is not in bin/"; continue; }
-    "$prefix/bin/$program" --version | grep -q "^$program [0-9]" || fail "$program --version"
+    [ "$("$prefix/bin/$program" --version)" = "$program (classic-programs) $version" ] ||
+        fail "$program --version: $("$prefix/bin/$program" --version)"
     [ -s "$prefix/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done
 [ -s "$prefix/share/doc/classic-programs/README.md" ] || fail "README.md is not installed"
@@ -36,27 +40,27 @@ done
 key() { sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1" | head -n 1; }
 apps=$prefix/share/applications
 for program in tavlix phoneta typetest; do
-    entry=$apps/$program.desktop
+    entry=$apps/$id_prefix.$program.desktop
     [ -f "$entry" ] || { fail "no desktop entry for $program"; continue; }
     desktop-file-validate "$entry" || fail "$entry does not validate"
     [ "$(key "$entry" Exec)" = "$prefix/bin/$program" ] || fail "$program: Exec is $(key "$entry" Exec)"
     [ -n "$(key "$entry" Categories)" ] || fail "$program: no Categories"
-done
-for program in tavlix phoneta; do
-    [ "$(key "$apps/$program.desktop" Terminal)" = false ] || fail "$program: Terminal"
-    [ "$(key "$apps/$program.desktop" Icon)" = "$program" ] || fail "$program: Icon"
+    [ "$(key "$entry" Icon)" = "$program" ] || fail "$program: Icon"
     for size in 16 24 32 48 64 128 256; do
         icon=$prefix/share/icons/hicolor/${size}x$size/apps/$program.png
         file "$icon" | grep -q "PNG image data, $size x $size," || fail "$program: icon $icon"
     done
 done
-[ "$(key "$apps/typetest.desktop" Terminal)" = true ] || fail "typetest: Terminal"
+for program in tavlix phoneta; do
+    [ "$(key "$apps/$id_prefix.$program.desktop" Terminal)" = false ] || fail "$program: Terminal"
+done
+[ "$(key "$apps/$id_prefix.typetest.desktop" Terminal)" = true ] || fail "typetest: Terminal"
 
 # The graphical entries started as a launcher would, on a display of our own.
 start_xvfb "$tmp" 800x600 || { fail "Xvfb did not start"; exit 1; }
 mkdir -p "$tmp/windows" "$tmp/away"
 for program in tavlix phoneta; do
-    entry=$apps/$program.desktop
+    entry=$apps/$id_prefix.$program.desktop
     class=$(key "$entry" StartupWMClass)
     [ -n "$class" ] || { fail "$program: no StartupWMClass"; continue; }
     (cd "$tmp/away" && exec env -i PATH=/usr/bin:/bin HOME="$tmp/away" DISPLAY="$DISPLAY" \
@@ -75,16 +79,23 @@ for program in tavlix phoneta; do
     [ -s "$tmp/$program.err" ] && fail "$program wrote to standard error: $(head -c 300 "$tmp/$program.err")"
 done
 
-# typetest's entry in a terminal of 80 x 25: its title comes up.
-exec_line=$(key "$apps/typetest.desktop" Exec)
-tmux -L "inst-$$" -f /dev/null new-session -d -x 80 -y 25 \
+# typetest's entry in a terminal of 80 x 24, as a launcher opens one: it asks for a larger
+# window and waits; made 80 x 25, the test comes up.
+exec_line=$(key "$apps/$id_prefix.typetest.desktop" Exec)
+tmux -L "inst-$$" -f /dev/null new-session -d -x 80 -y 24 \
     "cd $tmp/away && env SDL_AUDIODRIVER=dummy $exec_line; sleep 60"
-shown=0
-for _ in $(seq 100); do
-    tmux -L "inst-$$" capture-pane -p | grep -q "TYPING TEST" && { shown=1; break; }
-    sleep 0.05
-done
-[ $shown -eq 1 ] || fail "typetest from its entry showed no test"
+# shows TEXT: whether the pane shows TEXT within five seconds.
+shows() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        tmux -L "inst-$$" capture-pane -p | grep -qF "$1" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+shows "this one is 80 x 24" || fail "typetest from its entry in 80 x 24: $(tmux -L "inst-$$" capture-pane -p)"
+tmux -L "inst-$$" resize-window -x 80 -y 25
+shows "TYPING TEST" || fail "typetest from its entry showed no test once the window was 80 x 25"
 
 [ $failures -eq 0 ] && echo "install: ok ($prefix)"
 exit $((failures > 0))

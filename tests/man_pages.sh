@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # The manual pages: each program's page exists, has every section a reader looks for, names the
 # program's version, and passes mandoc's lint and man's own warnings without a complaint.
-#   man_pages.sh SOURCE_DIR NAME:VERSION...
+#   man_pages.sh SOURCE_DIR VERSION NAME...
 set -uo pipefail
 dir=$1/man
-shift
+version=$2
+shift 2
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 sections=(NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" EXAMPLES)
-for entry in "$@"; do
-    name=${entry%%:*}
-    version=${entry#*:}
+for name in "$@"; do
     page=$dir/$name.1
     [ -f "$page" ] || { fail "no page $page"; continue; }
     head -n 1 "$page" | grep -q "^\.TH ${name^^} 1 .*\"$name $version\"" || fail "$name: .TH line"

@@ -3,10 +3,12 @@
 # output with exit code 0 and nothing on standard error; a wrong option or a stray word (for the
 # programs that take none) one line on standard error, nothing on standard output, exit code 2.
 # A Windows-style program answers before it opens a window.
-# Usage: program_options.sh BIN_DIR NAME:VERSION:OPERANDS...   (OPERANDS: refused or passed)
+# Usage: program_options.sh BIN_DIR VERSION NAME:OPERANDS...   (OPERANDS: refused or passed)
+# --version names the program, the package and the one version of the package.
 set -uo pipefail
 bin=$1
-shift
+version=$2
+shift 2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
@@ -19,9 +21,9 @@ run() {
 }
 
 for entry in "$@"; do
-    IFS=: read -r name version operands <<<"$entry"
+    IFS=: read -r name operands <<<"$entry"
     run "$name" --version
-    [ "$status" -eq 0 ] && [ "$(cat "$tmp/out")" = "$name $version" ] && [ ! -s "$tmp/err" ] ||
+    [ "$status" -eq 0 ] && [ "$(cat "$tmp/out")" = "$name (classic-programs) $version" ] && [ ! -s "$tmp/err" ] ||
         bad "$name --version: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
     for help in --help -h; do
         run "$name" "$help"

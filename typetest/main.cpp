@@ -5,10 +5,9 @@
 namespace {
 
 const ProgramUsage kUsage = {
-    "typetest", "1.0",
-    "Usage: typetest [--help] [--version]\n"
-    "A timed typing test on an 80 x 25 text screen: type the three sentences\n"
-    "faster than the highlight that runs along them. Escape ends the test.\n"};
+    "typetest", "Usage: typetest [--help] [--version]\n"
+                "A timed typing test on an 80 x 25 text screen: type the three sentences\n"
+                "faster than the highlight that runs along them. Escape ends the test.\n"};
 
 } // namespace
 

@@ -42,7 +42,7 @@ int ReportReads(uint16_t count) {
             if (buffer[r.value] != '#') line += " past the count";
         }
         line += "\n";
-        ::write(2, line.data(), line.size());
+        if (::write(2, line.data(), line.size()) < 0) return 0; // nowhere to report to
         if (!r.ok || r.value == 0) return 0;
     }
     return 1;
@@ -208,7 +208,7 @@ TEST(DosConsoleWrite, FailureIsReportedAndSticks) {
                 std::string report = std::to_string(first.ok) + " " + std::to_string(read.ok) +
                                      " " + std::to_string(read.value) + " " +
                                      std::to_string(after.ok) + " " + std::to_string(after.value);
-                ::write(2, report.data(), report.size());
+                if (::write(2, report.data(), report.size()) < 0) return 1;
                 return 0;
             },
             "30\n", target);

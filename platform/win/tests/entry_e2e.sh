@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program entry: main() hands WinMain the instance, no previous instance, the command line
 # and the show command (CLASSIC_SHOWCMD), and WinMain's result is the exit code.
-# Usage: entry_e2e.sh PROBE
+# Usage: entry_e2e.sh PROBE VERSION
 set -uo pipefail
 probe=$1
+version=$2
 fail=0
 check() { # expected output, exit code, then the environment and arguments
     local want=$1 code=$2
@@ -22,7 +23,7 @@ check 'instance=1 previous=0 line=[x] show=2' 7 CLASSIC_SHOWCMD=minimized "$prob
 check 'instance=1 previous=0 line=[] show=1' 7 CLASSIC_SHOWCMD=sideways "$probe"
 check 'instance=1 previous=0 line=[] show=7' 7 CLASSIC_SHOWCMD=7 "$probe"
 # --help and --version are answered before WinMain; an unknown option ends with 2.
-check 'probe 0.1' 0 "$probe" --version
+check "probe (classic-programs) $version" 0 "$probe" --version
 check 'Usage: probe [WORDS...]' 0 "$probe" --help
 check '' 2 "$probe" --bogus
 check 'instance=1 previous=0 line=[x --] show=1' 7 -u CLASSIC_SHOWCMD "$probe" x --

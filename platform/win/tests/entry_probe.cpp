@@ -5,8 +5,7 @@
 #include <cstdio>
 
 const WindowsProgram& DescribeWindowsProgram() {
-    static const WindowsProgram probe = {
-        {"probe", "0.1", "Usage: probe [WORDS...]\n"}, "", nullptr};
+    static const WindowsProgram probe = {{"probe", "Usage: probe [WORDS...]\n"}, "", nullptr};
     return probe;
 }
 

@@ -43,9 +43,9 @@ protected:
     void SetUp() override {
         dir = temp.str();
         setenv("CLASSIC_WINDIR", dir.c_str(), 1);
-        chdir(dir.c_str());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
     }
-    void TearDown() override { chdir("/"); }
+    void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
     // An executable that writes its arguments, one a line, to the file named by its first one.
     std::string MakeProgram(const std::string& name) {
         std::string path = dir + "/" + name;

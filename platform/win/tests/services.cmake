@@ -34,4 +34,4 @@ set_target_properties(win_entry_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                       ${CMAKE_BINARY_DIR}/tests)
 target_link_libraries(win_entry_probe PRIVATE win_entry)
 suite_script_test(win_entry_e2e LABEL e2e
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/entry_e2e.sh $<TARGET_FILE:win_entry_probe>)
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/entry_e2e.sh $<TARGET_FILE:win_entry_probe> ${PROJECT_VERSION})
