@@ -16,7 +16,38 @@ missing_packages() {
     done <"$ROOT/packages.txt"
 }
 
+# The locks of dpkg and apt that another package manager (an update, a software centre) holds
+# while it works; PACKAGE_LOCKS may name others (the tests of this file do).
+package_locks() {
+    printf '%s\n' ${PACKAGE_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock}
+}
+
+# Prints "PID (COMMAND)" of a process that holds one of the package locks, or nothing.
+package_lock_holder() {
+    lslocks --raw --noheadings --output PID,COMMAND,PATH 2>/dev/null |
+        awk 'NR == FNR { lock[$0] = 1; next } ($3 in lock) { print $1 " (" $2 ")"; exit }' \
+            <(package_locks) -
+}
+
+# Waits while another package manager holds a lock of dpkg or apt, saying so in one line, for
+# at most PACKAGE_LOCK_WAIT seconds (10 minutes).
+wait_for_package_manager() {
+    local holder limit=${PACKAGE_LOCK_WAIT:-600} start=$SECONDS
+    holder=$(package_lock_holder)
+    [ -n "$holder" ] || return 0
+    echo "Waiting for another package manager to finish: process $holder holds the lock of dpkg (at most $((limit / 60)) minutes) ..." >&2
+    while [ -n "$holder" ]; do
+        if [ $((SECONDS - start)) -ge "$limit" ]; then
+            echo "The package manager is still busy (process $holder); start again once it has finished." >&2
+            exit 1
+        fi
+        sleep 1
+        holder=$(package_lock_holder)
+    done
+}
+
 # Installs what is missing: through apt-get as root, else tells the user the one line to run.
+# apt-get waits by itself for a lock taken in the moment between the wait and its start.
 ensure_packages() {
     local missing
     missing=$(missing_packages | tr '\n' ' ')
@@ -30,10 +61,14 @@ ensure_packages() {
     fi
     echo "Installing: $missing" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >&2 || { echo "apt-get update failed" >&2; exit 1; }
+    # apt-get update takes the lock of its lists without waiting: after a failure, once more.
+    wait_for_package_manager
+    apt-get update -qq >&2 || { wait_for_package_manager && apt-get update -qq >&2; } ||
+        { echo "apt-get update failed" >&2; exit 1; }
+    wait_for_package_manager
     # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing >&2 ||
-        { echo "apt-get install failed" >&2; exit 1; }
+    apt-get -o DPkg::Lock::Timeout="${PACKAGE_LOCK_WAIT:-600}" install -y -qq \
+        --no-install-recommends $missing >&2 || { echo "apt-get install failed" >&2; exit 1; }
 }
 
 # progress PHASE LOG: reads the build's output, keeps all of it in LOG, and shows the phase with
