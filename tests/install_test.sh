@@ -6,12 +6,15 @@
 # the class its StartupWMClass names, writing nothing to standard error. typetest's entry in a
 # terminal of a launcher's default size, 80 x 24, asks for a larger window and starts the test
 # once it is 80 x 25 (tmux).
-#   install_test.sh BUILD_DIR VERSION ID_PREFIX
+# A launcher's startup notice for each graphical entry ends once its window is shown (the
+# "remove" message for the id it was started with, which the window carries too).
+#   install_test.sh BUILD_DIR VERSION ID_PREFIX STARTUP_LISTENER
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 build=$1
 version=$2
 id_prefix=$3
+listener=$4
 pids=()
 e2e_at_exit() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -56,23 +59,41 @@ for program in tavlix phoneta; do
 done
 [ "$(key "$apps/$id_prefix.typetest.desktop" Terminal)" = true ] || fail "typetest: Terminal"
 
-# The graphical entries started as a launcher would, on a display of our own.
+# The graphical entries started as a launcher would, on a display of our own, with a startup id
+# (the second one with the characters that the message quotes).
 start_xvfb "$tmp" 800x600 || { fail "Xvfb did not start"; exit 1; }
 mkdir -p "$tmp/windows" "$tmp/away"
 for program in tavlix phoneta; do
     entry=$apps/$id_prefix.$program.desktop
     class=$(key "$entry" StartupWMClass)
     [ -n "$class" ] || { fail "$program: no StartupWMClass"; continue; }
+    [ "$(key "$entry" StartupNotify)" = true ] || fail "$program: StartupNotify is not true"
+    if [ $program = tavlix ]; then
+        id="launcher-$$-host-tavlix-0_TIME1234"
+        quoted="\"$id\""
+    else
+        id='launcher "a\b"_TIME5'
+        quoted='"launcher \"a\\b\"_TIME5"'
+    fi
+    message="remove: ID=$quoted"
+    "$listener" 10 >"$tmp/$program.notice" &
+    listening=$!
+    for _ in $(seq 100); do grep -q '^ready$' "$tmp/$program.notice" && break; sleep 0.02; done
     (cd "$tmp/away" && exec env -i PATH=/usr/bin:/bin HOME="$tmp/away" DISPLAY="$DISPLAY" \
-        CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy $(key "$entry" Exec) \
-        >"$tmp/$program.out" 2>"$tmp/$program.err") &
+        CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="$id" \
+        $(key "$entry" Exec) >"$tmp/$program.out" 2>"$tmp/$program.err") &
     pids+=($!)
     if ! wid=$(wait_window --classname "^$class\$"); then
         fail "$program: no window of class $class"
     else
         xprop -id "$wid" WM_CLASS | grep -q "= \"$class\", \"$class\"" ||
             fail "$program: WM_CLASS is $(xprop -id "$wid" WM_CLASS)"
+        [ "$(xprop -id "$wid" _NET_STARTUP_ID | cut -d' ' -f3-)" = "$quoted" ] ||
+            fail "$program: $(xprop -id "$wid" _NET_STARTUP_ID)"
     fi
+    wait "$listening"
+    [ "$(sed -n 2p "$tmp/$program.notice")" = "$message" ] ||
+        fail "$program: the launcher heard [$(sed 1d "$tmp/$program.notice")], not [$message]"
     sleep 0.5
     kill "${pids[-1]}" 2>/dev/null
     wait "${pids[-1]}" 2>/dev/null

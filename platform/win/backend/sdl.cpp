@@ -131,6 +131,64 @@ void MarkAsDialog(SDL_Window* w) {
     XFlush(display);
 }
 
+// Startup notification, as the freedesktop.org protocol has it: a launcher that starts a program
+// with DESKTOP_STARTUP_ID in its environment shows that it is starting (a busy cursor, a
+// spinning entry) until the program sends "remove" for that id. The first window that is shown
+// carries the id (_NET_STARTUP_ID, for the window manager) and then sends it, in pieces of 20
+// bytes to the root window; the id leaves the environment, so that the programs started from
+// here do not answer for it. Other displays than X have no such message.
+void EndStartupNotice(SDL_Window* w, bool mapped) {
+    static bool done = false;
+    static std::string id;
+    if (done) return;
+    if (!mapped) {
+        if (const char* value = std::getenv("DESKTOP_STARTUP_ID")) id = value;
+        unsetenv("DESKTOP_STARTUP_ID");
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (id.empty() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) {
+        done = mapped;
+        return;
+    }
+    Display* display = info.info.x11.display;
+    if (!mapped) {
+        Atom property = XInternAtom(display, "_NET_STARTUP_ID", False);
+        Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        XChangeProperty(display, info.info.x11.window, property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(id.data()),
+                        static_cast<int>(id.size()));
+        return;
+    }
+    done = true;
+    std::string message = "remove: ID=\"";
+    for (char c : id) {
+        if (c == '"' || c == '\\') message += '\\';
+        message += c;
+    }
+    message += '"';
+    message += '\0'; // the end of the message, in its last piece
+    Window root = DefaultRootWindow(display);
+    // The pieces of one message name one window of the sender's.
+    Window sender = XCreateSimpleWindow(display, root, -100, -100, 1, 1, 0, 0, 0);
+    Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    for (size_t at = 0; at < message.size(); at += 20) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.display = display;
+        event.xclient.window = sender;
+        event.xclient.message_type = at == 0 ? begin : more;
+        event.xclient.format = 8;
+        std::memcpy(event.xclient.data.b, message.data() + at,
+                    std::min<size_t>(20, message.size() - at));
+        XSendEvent(display, root, False, PropertyChangeMask, &event);
+    }
+    XDestroyWindow(display, sender);
+    XFlush(display);
+    id.clear();
+}
+
 // Classic pixels to the OS window's device pixels and back (rounding towards minus infinity, so
 // that every device pixel of a square answers the classic pixel it shows).
 int ToDevice(int classic) {
@@ -278,7 +336,9 @@ void ShowOsWindow(OsWindow window, bool show) {
         if (show) {
             // A position set while the window was hidden may not have reached the display
             // (X11 without a window manager); it is set again once the window is mapped.
+            EndStartupNotice(w, false);
             SDL_ShowWindow(w);
+            EndStartupNotice(w, true);
         } else {
             SDL_HideWindow(w);
         }
