@@ -17,8 +17,30 @@ namespace {
 BROWSERSTATE& S = BrowserState;
 using Names = std::vector<std::string>;
 
+int g_answer = 0; // the key that answers the next message box
+
+LRESULT BoxAnswerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wParam, lParam);
+    if (!wintest::MessageBoxText(GetActiveWindow()).empty()) {
+        DestroyWindow(hwnd);
+        wintest::Key(g_answer);
+    }
+    return 0;
+}
+
 class CommandsTest : public BrowserFixture {
 protected:
+    // Presses key in the next message box as soon as it is up.
+    static void AnswerNextBox(int key) {
+        g_answer = key;
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = BoxAnswerProc;
+        wc.lpszClassName = "BoxAnswer";
+        RegisterClass(&wc);
+        HWND helper = CreateWindow("BoxAnswer", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
+        SetTimer(helper, 1, 5, nullptr);
+    }
+
     std::string records; // where the recording program leaves one file per start
 
     void SetUp() override {
@@ -225,8 +247,8 @@ TEST_F(CommandsTest, TabAndEnterTypeNothingIntoThePathBox) {
     // Del belongs to the Delete command, never to the text: it asks about the selection (the
     // drive root, always asked), and N answers No.
     SendMessage(PathBox(), EM_SETSEL, 0, 0);
+    AnswerNextBox('N'); // once the question is up: keys typed before it never answer it
     wintest::Key(VK_DELETE);
-    wintest::Key('N');
     Pump();
     EXPECT_EQ(PathBoxText(), "D:\\");
 }

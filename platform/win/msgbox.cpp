@@ -1,6 +1,10 @@
 // Message boxes: a dialog built at run time with the text (line breaks kept, long lines wrapped
 // at word boundaries), the icon the type asks for and a row of buttons, modal to its owner (or to
 // nothing). The answer is the id of the button chosen: IDOK, IDCANCEL, IDYES, IDNO...
+//
+// A question (a box of more than one button) is answered only by keys pressed after it appeared:
+// what was typed ahead is dropped as it opens. At the end of the session a box takes its safe
+// answer: Cancel where it has one, else No, else Abort, else OK.
 #include "chrome.h"
 #include "dialog.h"
 #include "internal.h"
@@ -167,6 +171,7 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
                                FALSE);
         SendMessage(box, DM_SETDEFID, info->buttons[index].id, 0);
         SetFocus(focus);
+        if (info->buttons.size() > 1) DropPendingInput(); // typed before the question was seen
         return FALSE;
     }
     case WM_PAINT: {
@@ -196,9 +201,11 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         int id = wParam;
         if (id == IDCANCEL && !HasButton(info, IDCANCEL)) {
             // Esc and the close button answer OK in a box that has only OK, and do nothing where
-            // the user must choose.
+            // the user must choose, unless the session ends: then the safe answer is taken.
             if (info->buttons.size() == 1 && info->buttons[0].id == IDOK)
                 id = IDOK;
+            else if (SessionEnding())
+                id = HasButton(info, IDNO) ? IDNO : HasButton(info, IDABORT) ? IDABORT : IDOK;
             else
                 return TRUE;
         }

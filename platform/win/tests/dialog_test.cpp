@@ -367,6 +367,97 @@ TEST_F(MessageBoxTest, AnsweredYesAndNo) {
     EXPECT_EQ(Ask(BoxAction::PressEsc, MB_OK), IDOK); // Esc in a box with only OK
 }
 
+// A question takes no key typed before it appeared (Del then Y typed ahead answer nothing); the
+// user's own answer after it counts.
+TEST_F(MessageBoxTest, AQuestionTakesNoKeyTypedBeforeItAppeared) {
+    wintest::Type("y");
+    EXPECT_EQ(Ask(BoxAction::ClickNo, MB_YESNO), IDNO);
+    wintest::Key(VK_RETURN);
+    EXPECT_EQ(Ask(BoxAction::PressY, MB_YESNOCANCEL), IDYES);
+}
+
+// The end of the session, with a main window under the box (and a dialog between them): the box
+// takes its safe answer, then the dialog and the main window close.
+struct SessionScript {
+    int ticks = 0;
+    UINT boxType = MB_OK;
+    int boxAnswer = 0;
+    int dialogResult = 0;
+} g_session;
+
+LRESULT SessionMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wParam, lParam);
+    ++g_session.ticks;
+    if (g_session.ticks == 3) wintest::EndSession();             // the box is up by now
+    if (g_session.ticks >= 60) EndDialog(GetActiveWindow(), 99); // still open: fail, not hang
+    return 0;
+}
+
+BOOL BoxOnTopProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: PostMessage(dialog, WM_USER + 100, 0, 0); return TRUE;
+    case WM_USER + 100: // once its loop runs
+        g_session.boxAnswer = MessageBox(dialog, "Replace?", "Tavlix", g_session.boxType);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(MessageBoxTest, AtTheEndOfTheSessionABoxTakesItsSafeAnswer) {
+    const DialogItemTemplate items[] = {
+        {"button", "OK", IDOK, 5, 5, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {"button", "Cancel", IDCANCEL, 50, 5, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    };
+    const DialogTemplate dialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                   10,
+                                   10,
+                                   100,
+                                   30,
+                                   "Under the box",
+                                   items,
+                                   std::size(items)};
+    RegisterDialog("UnderTheBox", &dialog);
+    struct Row {
+        UINT type;
+        int answer;
+    } rows[] = {{MB_OK, IDOK},
+                {MB_YESNO, IDNO},
+                {MB_YESNOCANCEL, IDCANCEL},
+                {MB_OKCANCEL, IDCANCEL},
+                {MB_ABORTRETRYIGNORE, IDABORT},
+                {MB_RETRYCANCEL, IDCANCEL}};
+    for (bool underDialog : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << row.type << (underDialog ? " on a dialog" : ""));
+            wintest::Start();
+            g_session = SessionScript{};
+            g_session.boxType = row.type;
+            WNDCLASS wc = {};
+            wc.lpfnWndProc = SessionMainProc;
+            wc.lpszClassName = "SessionMain";
+            RegisterClass(&wc);
+            HWND main = CreateWindow("SessionMain", "Main", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
+                                     0, 0, 0, nullptr);
+            ShowWindow(main, SW_SHOW);
+            SetTimer(main, 1, 50, nullptr);
+            if (underDialog) {
+                g_session.dialogResult =
+                    DialogBox(0, "UnderTheBox", main, reinterpret_cast<FARPROC>(BoxOnTopProc));
+                EXPECT_EQ(g_session.dialogResult, IDCANCEL);
+            } else {
+                g_session.boxAnswer = MessageBox(main, "Delete?", "Tavlix", row.type);
+            }
+            EXPECT_EQ(g_session.boxAnswer, row.answer);
+            wintest::Pump();
+            EXPECT_FALSE(IsWindow(main));
+        }
+    }
+}
+
 } // namespace
 
 namespace {
