@@ -190,6 +190,8 @@ int CopyOneFile(HWND owner, const char* destination, const char* source) {
     }
     // Where the copy goes: into an existing directory under the source's name, else onto
     // the destination's own name.
+    PROGRESSTOTALS totals = {1, entry.Size};
+    if (!ProgressActive()) ProgressBegin(owner, "", &totals);
     char target[PATH_SIZE];
     if (!TargetPath(owner, destination, target) || !CheckRoom(owner, target, entry.Size)) return 0;
     if (IsDirectory(target) && !IntoFolder(owner, target, source)) return 0;
