@@ -272,6 +272,33 @@ TEST_F(Commands, ListClicksProposeDoubleClicksMoveOrAccept) {
     EXPECT_EQ(Said(), Names{});
 }
 
+// A file without extension is proposed with the dot that ends its name, and a copy onto it
+// lands on that file, not on one with an extension added; a letter reaches a directory in the
+// directory list.
+TEST_F(Commands, AFileWithoutExtensionAndLettersInTheLists) {
+    Write("work/sub/makefile", "rules");
+    Start("work");
+    Select(1, "a.txt");
+    std::string proposed, afterLetter;
+    ClickListItem(526, "[sub]", true);
+    ClickListItem(527, "makefile");
+    Look(523, [&](HWND d) { proposed = Text(d, 523); });
+    OnDialog(526, [](HWND d) {
+        SetFocus(GetDlgItem(d, 526));
+        wintest::Type(".");
+    });
+    Look(523, [&](HWND d) { afterLetter = Text(d, 523); });
+    ClickListItem(527, "makefile", true);
+    Press(VK_F8);
+    EXPECT_EQ(proposed, "D:\\WORK\\SUB\\MAKEFILE.");
+    EXPECT_EQ(afterLetter, "D:\\WORK"); // "." chose [..], the parent
+    EXPECT_EQ(Read(Host("work/sub/makefile")), "alpha");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("work/sub")),
+                            std::filesystem::directory_iterator()),
+              2); // b.txt and makefile, nothing new
+    EXPECT_EQ(Said(), Names{});
+}
+
 TEST_F(Commands, CancelAndCloseGiveBackTheDriveAndDirectory) {
     Start("work");
     Select(1, "a.txt");

@@ -30,11 +30,12 @@ void CopyOut(char* buffer, const std::string& text) {
     buffer[n] = 0;
 }
 
-} // namespace
-
-int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
-    if (!IsWindow(listBox)) return LB_ERR;
-    std::string pattern = spec && *spec ? spec : "*.*";
+// Adds what one search of pattern finds for attrs, then the drives for DDL_DRIVES. The attribute
+// bits widen the search as DOS does (hidden, system and directory entries only when asked for);
+// with DDL_EXCLUSIVE only entries that have one of them are taken, and dirsOnly takes nothing
+// but directories. Directories read [name], "." is left out. The index of the last item added,
+// LB_ERR when there is none or the folder cannot be searched, LB_ERRSPACE when the list is full.
+LRESULT AddEntries(HWND listBox, UINT attrs, const std::string& pattern, bool dirsOnly) {
     LRESULT last = LB_ERR;
     const UINT fileBits =
         attrs & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY | DDL_ARCHIVE);
@@ -45,15 +46,9 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
         int error = DosFindFirst(pattern.c_str(), static_cast<uint16_t>(fileBits & 0x37), &find);
         if (error && error != DOS_ERR_NO_MORE_FILES && error != DOS_ERR_FILE_NOT_FOUND)
             return LB_ERR;
-        // Directories are listed whatever the pattern says about file names, as the platform
-        // does: a second search over "*.*" in the same directory.
-        std::string dirPattern = pattern;
-        size_t cut = dirPattern.find_last_of("\\/:");
-        dirPattern = (cut == std::string::npos ? "" : dirPattern.substr(0, cut + 1)) + "*.*";
-        bool separateDirs = (fileBits & DDL_DIRECTORY) && dirPattern != pattern;
         while (!error) {
             bool isDir = find.Attrib & DOS_ATTR_DIRECTORY;
-            bool take = !(isDir && separateDirs) &&
+            bool take = (isDir || !dirsOnly) &&
                         (!exclusive || (find.Attrib & fileBits & 0x37) != 0) &&
                         std::strcmp(find.Name, ".") != 0 && !(find.Attrib & DOS_ATTR_VOLUME);
             if (take) {
@@ -64,21 +59,8 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
             error = DosFindNext(&find);
         }
         DosFindClose(&find);
-        if (separateDirs && last != LB_ERRSPACE) {
-            error =
-                DosFindFirst(dirPattern.c_str(),
-                             DOS_ATTR_DIRECTORY | (fileBits & (DDL_HIDDEN | DDL_SYSTEM)), &find);
-            while (!error) {
-                if ((find.Attrib & DOS_ATTR_DIRECTORY) && std::strcmp(find.Name, ".") != 0) {
-                    last = Add(listBox, "[" + charset::AsciiLower(find.Name) + "]");
-                    if (last < 0) break;
-                }
-                error = DosFindNext(&find);
-            }
-            DosFindClose(&find);
-        }
     }
-    if (attrs & DDL_DRIVES) {
+    if ((attrs & DDL_DRIVES) && last != LB_ERRSPACE) {
         for (int drive = 1; drive <= 26; ++drive) {
             // The drives GetDriveType knows: a mapped drive whose folder is missing is left out
             // by both, so a program that counts with one and lists with the other agrees.
@@ -90,50 +72,67 @@ int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
             if (last < 0) break;
         }
     }
-    if (last == LB_ERRSPACE) return LB_ERRSPACE;
-    return static_cast<int>(last);
+    return last;
+}
+
+} // namespace
+
+// LB_DIR: the entries the pattern matches, directories as well as files.
+int ListBoxDir(HWND listBox, UINT attrs, LPCSTR spec) {
+    if (!IsWindow(listBox)) return LB_ERR;
+    return static_cast<int>(AddEntries(listBox, attrs, spec && *spec ? spec : "*.*", false));
 }
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticPathId, UINT fileType) {
     std::string path = pathSpec && *pathSpec ? pathSpec : "*.*";
     // Split into the directory to make current and the pattern to list in it.
-    std::string dir, spec;
     size_t cut = path.find_last_of("\\/:");
     std::string last = cut == std::string::npos ? path : path.substr(cut + 1);
+    bool wild = HasWildcards(last);
     uint16_t attrib = 0;
-    bool isDirectory = last.empty() || last == "." || last == ".." ||
-                       (!HasWildcards(last) && DosGetAttr(path.c_str(), &attrib) == 0 &&
-                        (attrib & DOS_ATTR_DIRECTORY));
-    if (isDirectory) {
-        dir = path;
-        spec = "*.*";
-    } else {
-        dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
-        spec = last;
-    }
-    // The drive first, then the directory on it.
+    bool isDirectory =
+        last.empty() || last == "." || last == ".." ||
+        (!wild && DosGetAttr(path.c_str(), &attrib) == 0 && (attrib & DOS_ATTR_DIRECTORY));
+    // Neither a folder nor a pattern (a file's name, or no name at all): nothing changes, so
+    // that a program can take the text for the name of a file.
+    if (!isDirectory && !wild) return FALSE;
+    std::string dir = isDirectory ? path : path.substr(0, cut == std::string::npos ? 0 : cut + 1);
+    std::string spec = charset::AsciiUpper(isDirectory ? std::string("*.*") : last);
+    HWND list = 0;
+    if (listBoxId && !(list = GetDlgItem(dialog, listBoxId))) return FALSE;
+    // The drive first, then the directory on it; a directory that cannot be made current
+    // leaves the drive as it was.
+    int previousDrive = DosGetDrive();
     if (dir.size() >= 2 && dir[1] == ':') {
-        int drive = charset::AsciiUpper(dir[0]) - 'A' + 1;
-        if (DosSetDrive(drive) != 0) return FALSE;
+        if (DosSetDrive(charset::AsciiUpper(dir[0]) - 'A' + 1) != 0) return FALSE;
         dir.erase(0, 2);
-        if (dir.empty() && isDirectory) dir.clear();
     }
     if (!dir.empty()) {
         // "D:\WORK\" and "\" as the directory itself; a trailing separator below the root goes.
         if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-        if (DosChDir(dir.c_str()) != 0) return FALSE;
-    }
-    if (pathSpec) {
-        // The caller gets the pattern back, as the platform rewrites the text it was handed.
-        CopyOut(pathSpec, spec);
-    }
-    if (listBoxId) {
-        HWND list = GetDlgItem(dialog, listBoxId);
-        if (!list) return FALSE;
-        SendMessage(list, LB_RESETCONTENT, 0, 0);
-        if (ListBoxDir(list, fileType & ~DDL_POSTMSGS, spec.c_str()) == LB_ERR &&
-            SendMessage(list, LB_GETCOUNT, 0, 0) < 0)
+        if (DosChDir(dir.c_str()) != 0) {
+            DosSetDrive(previousDrive);
             return FALSE;
+        }
+    }
+    // The caller gets the pattern back, as the platform rewrites the text it was handed.
+    if (pathSpec) CopyOut(pathSpec, spec);
+    if (list) {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        UINT attrs = fileType & ~DDL_POSTMSGS;
+        if (attrs == DDL_DRIVES) attrs |= DDL_EXCLUSIVE; // the drives alone, without files
+        if (attrs & DDL_DIRECTORY) {
+            // The files the pattern matches, then every directory (and the drives) by a pass
+            // over all names.
+            if (!(attrs & DDL_EXCLUSIVE))
+                AddEntries(list, attrs & ~(DDL_DIRECTORY | DDL_DRIVES), spec, false);
+            AddEntries(list,
+                       (attrs & (DDL_DIRECTORY | DDL_DRIVES | DDL_HIDDEN | DDL_SYSTEM)) |
+                           DDL_EXCLUSIVE,
+                       "*.*", true);
+        } else {
+            AddEntries(list, attrs, spec, false);
+        }
     }
     if (staticPathId) {
         char current[DOS_PATH_SIZE];
@@ -164,7 +163,9 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listBoxId) {
         out = text.substr(1, text.size() - 2) + "\\"; // a directory: its name and a backslash
         isDir = TRUE;
     } else {
-        out = text;
+        // A file; one without extension keeps the dot that ends its name, so that a program
+        // that adds a default extension to a bare name leaves it alone.
+        out = text.find('.') == std::string::npos ? text + "." : text;
     }
     CopyOut(buffer, out);
     return isDir;

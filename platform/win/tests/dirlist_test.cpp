@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ protected:
         std::ofstream(root + "/readme.txt") << "hello";
         std::ofstream(root + "/NOTES.DOC") << "x";
         std::ofstream(root + "/work/a.txt") << "a";
+        std::ofstream(root + "/work/makefile") << "all:";
         std::ofstream(root + "/.hidden") << "h"; // a dot-name is hidden
         ASSERT_EQ(DosStartup(), 0);
         LayerTest::SetUp();
@@ -97,13 +99,13 @@ TEST_F(DirListTest, ListsFilesDirectoriesAndDrivesAsTheFlagsSay) {
     ASSERT_TRUE(DlgDirList(host, spec, 527, 0, DDL_EXCLUSIVE | DDL_DRIVES));
     EXPECT_EQ(Items(), (std::vector<std::string>{"[-c-]", "[-d-]"}));
 
-    // LB_DIR with a pattern: the files it matches and every directory.
+    // LB_DIR with a pattern: the files and directories it matches.
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     DosChDir("D:\\");
     LRESULT last = SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>("*.TXT"));
     EXPECT_EQ(last, SendMessage(list, LB_GETCOUNT, 0, 0) - 1);
     EXPECT_TRUE(Has("readme.txt"));
-    EXPECT_TRUE(Has("[work]"));
+    EXPECT_FALSE(Has("[work]"));
     EXPECT_FALSE(Has("notes.doc"));
 
     // A directory that is not there: nothing changes.
@@ -123,7 +125,8 @@ TEST_F(DirListTest, SelectionFormsForDrivesDirectoriesAndFiles) {
     } cases[] = {{"[-d-]", "d:", TRUE},
                  {"[..]", "..\\", TRUE},
                  {"[sub]", "sub\\", TRUE},
-                 {"a.txt", "a.txt", FALSE}};
+                 {"a.txt", "a.txt", FALSE},
+                 {"makefile", "makefile.", FALSE}}; // a file without extension keeps its dot
     for (const Case& c : cases) {
         BOOL isDir = -1;
         EXPECT_EQ(Select(c.item, &isDir), c.text) << c.item;
@@ -133,6 +136,92 @@ TEST_F(DirListTest, SelectionFormsForDrivesDirectoriesAndFiles) {
     char out[16] = "junk";
     EXPECT_FALSE(DlgDirSelect(host, out, 527));
     EXPECT_STREQ(out, "");
+}
+
+// LB_DIR matches directories against the pattern as it does files; DlgDirList lists the files
+// the pattern matches and then every directory, by a pass of its own over all names. DDL_DRIVES
+// alone lists the drives only. The pattern comes back in upper case.
+TEST_F(DirListTest, PatternsForFilesAndDirectories) {
+    mkdir((root + "/work/wdir").c_str(), 0755);
+    for (const char* name : {"w1.c", "wide.c", "b.txt"})
+        std::ofstream(root + "/work/" + name) << "x";
+    using Names = std::vector<std::string>;
+    const Names files = {"a.txt", "b.txt", "makefile", "w1.c", "wide.c"};
+    const Names dirs = {"[..]", "[sub]", "[wdir]"};
+    const Names drives = {"[-c-]", "[-d-]"};
+    auto join = [](std::initializer_list<Names> parts) {
+        Names all;
+        for (const Names& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    struct Case {
+        bool dlgDirList; // else LB_DIR in D:\WORK
+        const char* spec;
+        UINT attrs;
+        Names items;
+        const char* specAfter; // DlgDirList: the text written back
+    } cases[] = {
+        {false, "*.badtxt", DDL_DIRECTORY, {}, nullptr},
+        {false, "w*.c", DDL_DIRECTORY, {"w1.c", "wide.c"}, nullptr},
+        {false, "w*", DDL_DIRECTORY, {"[wdir]"}, nullptr},
+        {false, "w*", DDL_DIRECTORY | DDL_EXCLUSIVE, {"[wdir]"}, nullptr},
+        {false, "*.*", DDL_DIRECTORY, join({files, dirs}), nullptr},
+        {false, "*.*", DDL_DIRECTORY | DDL_EXCLUSIVE, dirs, nullptr},
+        {true, "D:\\WORK\\w*.c", DDL_DIRECTORY, join({{"w1.c", "wide.c"}, dirs}), "W*.C"},
+        {true, "d:\\work\\*.badtxt", DDL_DIRECTORY, dirs, "*.BADTXT"},
+        {true, "D:\\WORK\\W*.C", DDL_DIRECTORY | DDL_EXCLUSIVE, dirs, "W*.C"},
+        {true, "D:\\WORK\\W*.C", 0, {"w1.c", "wide.c"}, "W*.C"},
+        {true, "d:\\work\\w*.c", DDL_DRIVES, drives, "W*.C"},
+        {true, "D:\\WORK\\W*.C", DDL_DRIVES | DDL_EXCLUSIVE, drives, "W*.C"},
+        {true, "D:\\WORK\\W*.C", DDL_DRIVES | DDL_DIRECTORY,
+         join({{"w1.c", "wide.c"}, dirs, drives}), "W*.C"},
+        {true, "D:\\WORK", DDL_DIRECTORY, join({files, dirs}), "*.*"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(DosSetDrive(4), 0);
+        ASSERT_EQ(DosChDir("D:\\WORK"), 0);
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        char spec[128];
+        std::strcpy(spec, c.spec);
+        if (c.dlgDirList) {
+            EXPECT_TRUE(DlgDirList(host, spec, 527, 0, c.attrs)) << c.spec << " " << c.attrs;
+            EXPECT_STREQ(spec, c.specAfter) << c.spec << " " << c.attrs;
+        } else {
+            SendMessage(list, LB_DIR, c.attrs, reinterpret_cast<LPARAM>(spec));
+        }
+        Names got = Items();
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.items) << c.spec << " " << c.attrs;
+    }
+}
+
+// A path that is neither a folder nor a pattern (a file, or nothing) answers 0 and changes
+// nothing, so that a program can take the text for the name of a file; so does a folder that
+// cannot be made current.
+TEST_F(DirListTest, NeitherAFolderNorAPatternChangesNothing) {
+    for (const char* given : {"D:\\INVALID$$DIR", "D:\\README.TXT", "work\\a.txt", "nothing",
+                              "C:\\NO-SUCH-FOLDER-HERE\\*.*", "D:\\NOWHERE\\*.*"}) {
+        ASSERT_EQ(DosSetDrive(4), 0);
+        ASSERT_EQ(DosChDir("D:\\"), 0);
+        char spec[128] = "D:\\WORK";
+        ASSERT_TRUE(DlgDirList(host, spec, 527, 530, DDL_DIRECTORY));
+        ASSERT_EQ(DosChDir("D:\\"), 0);
+        SetWindowText(path, "before");
+        std::vector<std::string> before = Items();
+        std::strcpy(spec, given);
+        EXPECT_FALSE(DlgDirList(host, spec, 527, 530, DDL_DIRECTORY)) << given;
+        EXPECT_STREQ(spec, given);
+        EXPECT_EQ(Items(), before) << given;
+        char current[128];
+        EXPECT_EQ(DosGetDrive(), 4) << given;
+        ASSERT_EQ(DosGetCurDir(0, current, sizeof current), 0);
+        EXPECT_STREQ(current, "D:\\") << given;
+        char text[32];
+        GetWindowText(path, text, sizeof text);
+        EXPECT_STREQ(text, "before") << given;
+    }
 }
 
 TEST_F(DirListTest, FileHandlesAndDriveTypes) {
