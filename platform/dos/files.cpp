@@ -453,12 +453,15 @@ void FollowHostDirectory() {
     }
 }
 
-// Whether drive d's current directory lies at or below the directory from, and so follows a
-// rename of it.
-bool FollowsRename(const Drive& d, const Resolved& from) {
-    return d.mapped && d.cwd.size() >= from.comps.size() &&
-           std::equal(from.comps.begin(), from.comps.end(), d.cwd.begin()) &&
-           d.cwdHost.compare(0, from.host.size(), from.host) == 0;
+// Where drive d's current directory follows a rename of the directory from: the index of from's
+// component in d's current directory (through whichever drive letter from was named), or -1
+// when that directory does not lie at or below from, or from is d's root or above it.
+int FollowsRename(const Drive& d, const Resolved& from) {
+    if (!d.mapped || !IsAtOrBelow(d.cwdHost, from.host) || IsAtOrBelow(d.root, from.host))
+        return -1;
+    std::string below = d.root == "/" ? from.host : from.host.substr(d.root.size());
+    int index = int(std::count(below.begin(), below.end(), '/')) - 1;
+    return index >= 0 && size_t(index) < d.cwd.size() ? index : -1;
 }
 
 // Whether every current directory that follows a rename of from to newName still fits 127
@@ -466,9 +469,10 @@ bool FollowsRename(const Drive& d, const Resolved& from) {
 bool CurrentDirsFitAfterRename(const Resolved& from, const std::string& newName) {
     for (int i = 0; i < 26; ++i) {
         const Drive& d = layer.drives[i];
-        if (!FollowsRename(d, from)) continue;
+        int index = FollowsRename(d, from);
+        if (index < 0) continue;
         std::vector<std::string> moved = d.cwd;
-        moved[from.comps.size() - 1] = newName;
+        moved[size_t(index)] = newName;
         if (dosfiles::ComposeDosPath(i, moved).size() > kMaxPath) return false;
     }
     return true;
@@ -965,8 +969,9 @@ int DosRename(const char* oldPath, const char* newPath) {
     if (e.isDir && !isLink) {
         // Current directories at or below the renamed one follow it.
         for (Drive& d : layer.drives) {
-            if (!FollowsRename(d, from)) continue;
-            d.cwd[from.comps.size() - 1] = to.name;
+            int index = FollowsRename(d, from);
+            if (index < 0) continue;
+            d.cwd[size_t(index)] = to.name;
             d.cwdHost = to.host + d.cwdHost.substr(from.host.size());
         }
     }

@@ -1121,6 +1121,19 @@ TEST_F(DosDrives, EntriesThatAreNeitherFilesNorFoldersAreNeverOpened) {
 
 // A rename of a folder above a drive's current directory that would push that directory past
 // 127 characters is refused; one that keeps it within takes the directory along.
+// F: is D:\SUB: its current directory follows a rename made through D:, whose root lies above.
+TEST_F(DosDrives, ARenameMovesTheCurrentDirectoriesOfEveryDriveInsideIt) {
+    fs::create_directories(Host("d/sub/inner/deeper"));
+    ASSERT_EQ(DosChDir("F:\\INNER\\DEEPER"), 0);
+    ASSERT_EQ(DosChDir("D:\\SUB\\INNER"), 0);
+    ASSERT_EQ(DosRename("D:\\SUB\\INNER", "D:\\SUB\\OUTER"), 0);
+    EXPECT_EQ(CurDir(4), "D:\\SUB\\OUTER");
+    EXPECT_EQ(CurDir(6), "F:\\OUTER\\DEEPER");
+    EXPECT_EQ(DosRmDir("D:\\SUB\\OUTER\\DEEPER"), DOS_ERR_CURRENT_DIR);
+    ASSERT_EQ(DosSetDrive(6), 0);
+    EXPECT_EQ(fs::current_path(), fs::path(Host("d/sub/outer/deeper")));
+}
+
 TEST_F(DosDrives, ARenameNeverPushesACurrentDirectoryPast127Characters) {
     std::string host = Host("d/a");
     std::string dos = "D:\\A";
