@@ -59,6 +59,7 @@ constexpr int DOS_ERR_NOT_SAME_DEVICE = 17; // a rename across drive letters
 constexpr int DOS_ERR_NO_MORE_FILES = 18;   // the search has no (more) entries
 constexpr int DOS_ERR_WRITE_PROTECT = 19;   // a read-only file system
 constexpr int DOS_ERR_NOT_READY = 21;       // an I/O error, no medium, a drive folder gone
+constexpr int DOS_ERR_READ_FAULT = 30;      // a file that is not, or no longer, the one planned
 constexpr int DOS_ERR_GENERAL_FAILURE = 31; // anything else
 constexpr int DOS_ERR_SHARING = 32;         // busy
 constexpr int DOS_ERR_FILE_EXISTS = 80;     // DosCreateNew onto an existing name
@@ -249,3 +250,91 @@ int DosIsHostRoot(const char* path);
 
 // 1 when path is a directory (not a link) on another host file system than its parent.
 int DosIsMountPoint(const char* path);
+
+// ---------------------------------------------------------------------------------------------
+// Folder handles: the entries of one open folder, listed and acted on by their host names
+// ---------------------------------------------------------------------------------------------
+// A tree walk opens each folder once and works relative to it: the entries of a listing are
+// named by their host names, so a copy keeps them (an alias in one folder is never taken for an
+// entry of another), and no service walks the path from the drive's root again. Folder handles
+// are numbers of their own (not file handles); every service checks them. A folder changed
+// outside the layer meanwhile is seen as it is now: each service acts on the host entry it
+// names at the moment it runs.
+
+// What an entry is, itself (a link is a link, whatever it points to).
+constexpr uint8_t DOS_KIND_FILE = 0;
+constexpr uint8_t DOS_KIND_FOLDER = 1;
+constexpr uint8_t DOS_KIND_LINK = 2;
+constexpr uint8_t DOS_KIND_OTHER = 3; // a FIFO, socket or device: never opened
+
+// One entry of an open folder.
+struct DosEntry {
+    char Name[13];     // its 8.3 name, as the search shows it
+    char Host[256];    // its host name
+    uint8_t Kind;      // DOS_KIND_... of the entry itself
+    uint8_t LinkTo;    // for a link: the kind of what it points to (DOS_KIND_LINK when broken)
+    uint8_t Attrib;    // as the search shows it (of what a link points to); hidden and system
+                       // from the extended attribute only where the listing's mask asked
+    uint8_t IsHostRoot; // the host's root folder "/"
+    uint16_t Time;     // DOS time and date words of its modification time
+    uint16_t Date;
+    uint64_t Size;     // bytes, whole (no 32-bit clamp)
+    int64_t MTime;     // modification time in nanoseconds
+    uint64_t Device;   // device, inode and mount of the entry itself
+    uint64_t Inode;
+    uint64_t MountId;  // tells mounts apart, bind mounts of one file system too
+    uint16_t Mode;     // host permission bits
+};
+
+// Opens the folder a DOS path names (a link to a folder is followed; a root is a folder).
+// 3 when it is no folder, else as DosChDir.
+int DosOpenFolder(const char* path, uint16_t* folder);
+// Opens the subfolder of an open folder by its host name, never through a link (5 for a link,
+// 3 for what is not a folder, 2 when there is no such entry).
+int DosOpenFolderAt(uint16_t folder, const char* host, uint16_t* child);
+// Makes a subfolder of that host name and opens it; an existing folder of that name (not a
+// link) is opened as it is. 5 for another entry of that name, 82 on a full disk.
+int DosMakeFolderAt(uint16_t folder, const char* host, uint16_t* child);
+int DosCloseFolder(uint16_t folder);
+// The folder itself: device, inode, mount and time (Name and Host are empty).
+int DosFolderInfo(uint16_t folder, DosEntry* self);
+// The next entry of the folder in the order of the directory search, for an attribute mask as
+// the search takes it ("." and ".." never): 0 and the entry, 18 at the end. The first call
+// reads the folder; DosRewindFolder starts the listing again.
+int DosReadFolder(uint16_t folder, uint16_t mask, DosEntry* entry);
+void DosRewindFolder(uint16_t folder);
+// The entry of one name in an open folder: by its 8.3 name (upper case) when byHost is 0,
+// else by its exact host name. follow: a link is shown as what it points to (Kind, Size,
+// Device, Inode, MTime and Mode are then those of its target, LinkTo stays DOS_KIND_LINK).
+// 2 when there is no such entry.
+int DosLookupAt(uint16_t folder, const char* name, int byHost, int follow, DosEntry* entry);
+// Free bytes of the file system that holds the folder, in 64 bits.
+int DosFolderFreeBytes(uint16_t folder, uint64_t* bytes);
+
+// Opens the file of that host name in the folder for reading (a link is followed) and checks
+// that it is the file of that device and inode: 30 when it is another, 5 when it is no regular
+// file. The handle reads files of any size.
+int DosOpenFileAt(uint16_t folder, const char* host, uint64_t device, uint64_t inode,
+                  uint16_t* handle);
+// Device, inode, size, time and kind of the file open as handle (Name and Host are empty).
+int DosHandleInfo(uint16_t handle, DosEntry* info);
+// Creates a new file in the folder for a copy of the file open as like: the host read and
+// execute bits of like, writable. Where the file system allows it the file has no name until
+// DosReplaceFileAt gives it one, so nothing of it is left when the program dies; else it has a
+// short temporary name, which the copy's end or failure removes (only a kill leaves it behind).
+// The handle writes files of any size.
+int DosCreateTempAt(uint16_t folder, uint16_t like, uint16_t* handle);
+// Puts the file written through handle (from DosCreateTempAt) in the folder under that host
+// name in one step: an existing file or link of that name is replaced (the link itself, never
+// what it points to), never a folder or a read-only file (5). The handle stays open.
+int DosReplaceFileAt(uint16_t handle, uint16_t folder, const char* host);
+// Discards a file from DosCreateTempAt that was not put in place, and closes its handle.
+int DosDiscardTemp(uint16_t handle);
+// Makes a link of that host name in folder to with the same target text as the link host in
+// folder from; an existing file or link of that name is replaced, never a folder (5).
+int DosCopyLinkAt(uint16_t from, const char* host, uint16_t to, const char* toHost);
+// Deletes the file or link of that host name (a link itself, never what it points to); 5 for a
+// folder. With device and inode not 0, only when it is still that entry (30 when it is
+// another), and 5 for a read-only file; without them the read-only rule is the caller's (from
+// the attributes of its listing), so that a delete costs one call.
+int DosDeleteAt(uint16_t folder, const char* host, uint64_t device, uint64_t inode);

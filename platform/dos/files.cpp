@@ -94,7 +94,23 @@ struct Handle {
     bool canWrite = false;
     bool wrote = false; // the file has changed: DOS sets its archive bit
     std::string host;   // host path, for that bit
+    uint64_t position = 0; // the file position, kept here rather than asked of the host
+    bool large = false;    // a copy's handle: files of any size, no 4 GiB limit
+    bool temp = false;     // a copy's new file, not (yet) put in place
+    std::string tempHost;  // its host path where it has a temporary name; empty when unnamed
+    mode_t mode = 0;       // of the file when it was opened (a copy's source)
 };
+
+// An open folder (DosOpenFolder): its descriptor and, once listed, its entries.
+struct FolderHandle {
+    uint16_t generation = 0; // 0: slot free
+    int fd = -1;             // O_PATH descriptor
+    std::string host;
+    bool listed = false;
+    std::vector<std::pair<std::string, std::string>> entries; // host name, 8.3 name
+    size_t next = 0;
+};
+constexpr int kFolderSlots = 128; // two for each level of the deepest walk a DOS path allows
 
 // Searches over a folder whose names are dropped end with it.
 void ForgetSearchesOf(const Folder* f);
@@ -109,6 +125,11 @@ struct Layer {
     uint64_t useClock = 0;         // counts search uses, to recycle the slot unused longest
     Search searches[kSearchSlots]; // open directory searches
     Handle handles[kHandles];      // open files, handle kFirstHandle + index
+    FolderHandle folderHandles[kFolderSlots]; // open folders (DosOpenFolder)
+    uint16_t nextFolderGeneration = 1;
+    mode_t umask = 022;            // the process's, read once at the start
+    dev_t rootDev = 0;             // the host's root folder
+    ino_t rootIno = 0;
     dosfolders::FolderCache folders{ForgetSearchesOf}; // the 8.3 names of folders looked into
 };
 
@@ -251,7 +272,19 @@ void Start() {
         CloseSearch(s);
     for (Handle& h : layer.handles) {
         if (h.fd >= 0) close(h.fd);
+        if (!h.tempHost.empty()) unlink(h.tempHost.c_str());
         h = Handle{};
+    }
+    for (FolderHandle& f : layer.folderHandles) {
+        if (f.fd >= 0) close(f.fd);
+        f = FolderHandle{};
+    }
+    layer.umask = ::umask(0);
+    ::umask(layer.umask);
+    struct stat root;
+    if (stat("/", &root) == 0) {
+        layer.rootDev = root.st_dev;
+        layer.rootIno = root.st_ino;
     }
     layer.folders.Clear();
     layer.lastError = 0;
@@ -512,7 +545,10 @@ int OpenRegular(const HostAt& at, int flags) {
 int NewHandle(int fd, bool canWrite, const std::string& host, uint16_t* handle) {
     for (int i = 0; i < kHandles; ++i) {
         if (layer.handles[i].fd < 0) {
-            layer.handles[i] = {fd, canWrite, false, host};
+            layer.handles[i] = Handle{};
+            layer.handles[i].fd = fd;
+            layer.handles[i].canWrite = canWrite;
+            layer.handles[i].host = host;
             *handle = uint16_t(i + kFirstHandle);
             return 0;
         }
@@ -1262,8 +1298,9 @@ int DosRead(uint16_t handle, void* buffer, uint32_t count, uint32_t* done) {
         ssize_t n = read(h->fd, p + *done, count - *done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Done(doshost::DosCodeFromErrno(errno));
-        if (n == 0) break;
         *done += uint32_t(n);
+        h->position += uint64_t(n);
+        break; // a regular file reads short only at its end
     }
     return 0;
 }
@@ -1275,14 +1312,14 @@ int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done
     Handle* h = HandleOf(handle);
     if (!h) return Done(DOS_ERR_INVALID_HANDLE);
     if (!h->canWrite) return Done(DOS_ERR_ACCESS_DENIED);
-    off_t at = lseek(h->fd, 0, SEEK_CUR);
+    uint64_t at = h->position;
     if (count == 0) {
         // DOS sets the file's length to the current position on a write of no bytes.
-        if (at < 0 || ftruncate(h->fd, at) != 0) return Done(doshost::DosCodeFromErrno(errno));
+        if (ftruncate(h->fd, off_t(at)) != 0) return Done(doshost::DosCodeFromErrno(errno));
         h->wrote = true;
         return 0;
     }
-    uint64_t room = at < 0 || uint64_t(at) >= kMaxFileSize ? 0 : kMaxFileSize - uint64_t(at);
+    uint64_t room = h->large ? count : at >= kMaxFileSize ? 0 : kMaxFileSize - at;
     uint32_t want = uint32_t(std::min<uint64_t>(count, room));
     const char* p = static_cast<const char*>(buffer);
     while (*done < want) {
@@ -1295,6 +1332,7 @@ int DosWrite(uint16_t handle, const void* buffer, uint32_t count, uint32_t* done
         }
         if (n == 0) break;
         *done += uint32_t(n);
+        h->position += uint64_t(n);
         h->wrote = true;
     }
     return 0;
@@ -1313,7 +1351,7 @@ int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position)
     // The new position is worked out first, so that a seek that fails moves nothing.
     off_t base = 0;
     if (whence == SEEK_CUR) {
-        base = lseek(h->fd, 0, SEEK_CUR);
+        base = off_t(h->position);
     } else if (whence == SEEK_END) {
         struct stat st;
         base = fstat(h->fd, &st) == 0 ? st.st_size : -1;
@@ -1323,6 +1361,7 @@ int DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t* position)
     if (target < 0 || uint64_t(target) > kMaxFileSize) return Done(DOS_ERR_FUNCTION);
     off_t at = lseek(h->fd, off_t(target), SEEK_SET);
     if (at < 0) return Done(errno == EINVAL ? DOS_ERR_FUNCTION : doshost::DosCodeFromErrno(errno));
+    h->position = uint64_t(at);
     *position = uint32_t(at);
     return 0;
 }
@@ -1331,7 +1370,8 @@ int DosClose(uint16_t handle) {
     EnsureStarted();
     Handle* h = HandleOf(handle);
     if (!h) return Done(DOS_ERR_INVALID_HANDLE);
-    if (h->wrote) {
+    if (h->temp && !h->tempHost.empty()) unlink(h->tempHost.c_str()); // never put in place
+    if (h->wrote && !h->temp && !h->large) {
         // A changed file is marked for backup again, where its attribute says otherwise.
         int stored = doshost::ReadDosAttrib(h->host.c_str());
         if (stored >= 0 && !(stored & DOS_ATTR_ARCHIVE))
@@ -1411,5 +1451,459 @@ int DosPathFromHost(const char* hostPath, char* out, size_t size) {
     if (s.size() > kMaxPath) return Done(DOS_ERR_PATH_NOT_FOUND);
     if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
     std::memcpy(out, s.c_str(), s.size() + 1);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services: folder handles
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+FolderHandle* FolderOf(uint16_t folder) {
+    int slot = folder & 0x7F;
+    if (slot == 0 || slot > kFolderSlots) return nullptr;
+    FolderHandle& f = layer.folderHandles[slot - 1];
+    if (f.generation == 0 || f.generation != (folder >> 7)) return nullptr;
+    return &f;
+}
+
+// A folder slot for fd (whose host path is host); closes fd when none is free.
+int NewFolder(int fd, std::string host, uint16_t* folder) {
+    for (int i = 0; i < kFolderSlots; ++i) {
+        FolderHandle& f = layer.folderHandles[i];
+        if (f.generation != 0) continue;
+        f = FolderHandle{};
+        f.generation = uint16_t(layer.nextFolderGeneration++ & 0x1FF);
+        if (f.generation == 0) f.generation = uint16_t(layer.nextFolderGeneration++ & 0x1FF);
+        f.fd = fd;
+        f.host = std::move(host);
+        *folder = uint16_t((f.generation << 7) | (i + 1));
+        return 0;
+    }
+    close(fd);
+    return DOS_ERR_TOO_MANY_OPEN;
+}
+
+uint64_t MountIdOf(int at, const char* name, const struct statx& sx) {
+    if (sx.stx_mask & STATX_MNT_ID) return sx.stx_mnt_id;
+    // Older kernels: the mount id comes with a file handle.
+    alignas(struct file_handle) unsigned char space[sizeof(struct file_handle) + MAX_HANDLE_SZ];
+    auto* fh = reinterpret_cast<struct file_handle*>(space);
+    fh->handle_bytes = MAX_HANDLE_SZ;
+    int mount = 0;
+    if (name_to_handle_at(at, name, fh, &mount, AT_SYMLINK_NOFOLLOW | AT_EMPTY_PATH) == 0)
+        return uint64_t(unsigned(mount));
+    return (uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor; // at least the device
+}
+
+uint8_t KindOf(mode_t mode) {
+    return S_ISREG(mode)   ? DOS_KIND_FILE
+           : S_ISDIR(mode) ? DOS_KIND_FOLDER
+           : S_ISLNK(mode) ? DOS_KIND_LINK
+                           : DOS_KIND_OTHER;
+}
+
+void FillFromStatx(const struct statx& sx, DosEntry* e) {
+    e->Kind = KindOf(sx.stx_mode);
+    e->Size = e->Kind == DOS_KIND_FILE || e->Kind == DOS_KIND_LINK ? sx.stx_size : 0;
+    e->MTime = int64_t(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
+    e->Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    e->Inode = sx.stx_ino;
+    e->Mode = uint16_t(sx.stx_mode & 07777);
+    e->IsHostRoot = e->Kind == DOS_KIND_FOLDER && e->Device == layer.rootDev &&
+                    e->Inode == layer.rootIno;
+    doshost::DosDateTime(time_t(sx.stx_mtime.tv_sec), &e->Date, &e->Time);
+}
+
+constexpr unsigned kStatxWanted = STATX_BASIC_STATS | STATX_MNT_ID;
+
+// The entry host of an open folder; withXattr reads the hidden and system bits stored for it.
+// 0 or an errno value.
+int StatEntryAt(const FolderHandle& f, const std::string& host, bool follow, bool withXattr,
+                DosEntry* e) {
+    struct statx sx;
+    if (statx(f.fd, host.c_str(), AT_SYMLINK_NOFOLLOW, kStatxWanted, &sx) != 0) return errno;
+    std::snprintf(e->Host, sizeof e->Host, "%s", host.c_str());
+    FillFromStatx(sx, e);
+    e->MountId = MountIdOf(f.fd, host.c_str(), sx);
+    e->LinkTo = DOS_KIND_LINK;
+    mode_t shown = sx.stx_mode; // what the search shows: of what a link points to
+    if (e->Kind == DOS_KIND_LINK) {
+        struct statx target;
+        if (statx(f.fd, host.c_str(), 0, kStatxWanted, &target) == 0) {
+            e->LinkTo = KindOf(target.stx_mode);
+            shown = target.stx_mode;
+            if (follow) {
+                FillFromStatx(target, e);
+                e->MountId = MountIdOf(f.fd, host.c_str(), target);
+            }
+        }
+    }
+    uint8_t kind = KindOf(shown);
+    e->Attrib = kind == DOS_KIND_FOLDER ? DOS_ATTR_DIRECTORY
+                : kind == DOS_KIND_OTHER ? DOS_ATTR_SYSTEM
+                                         : 0;
+    if (!(shown & S_IWUSR)) e->Attrib |= DOS_ATTR_READONLY;
+    if (host[0] == '.') e->Attrib |= DOS_ATTR_HIDDEN;
+    if (withXattr) {
+        int stored = doshost::ReadDosAttrib(Join(f.host, host).c_str());
+        if (stored >= 0) e->Attrib |= uint8_t(stored) & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
+    }
+    return 0;
+}
+
+// The names of an open folder as the layer keeps them.
+int NamesOf(const FolderHandle& f, Use use, Folder** names) {
+    int err = layer.folders.Get(f.host, names, use);
+    return err == 0 ? 0 : err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
+                                                         : doshost::DosCodeFromErrno(err);
+}
+
+// An open descriptor of a folder, checked to be one.
+int OpenFolderFd(int at, const char* name, bool noFollow, int* fd) {
+    *fd = openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    if (*fd >= 0) return 0;
+    int err = errno;
+    struct stat st;
+    if (noFollow && fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return DOS_ERR_ACCESS_DENIED;
+    return err == ENOENT ? DOS_ERR_FILE_NOT_FOUND
+           : err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
+                            : doshost::DosCodeFromErrno(err);
+}
+
+// Links the unnamed file fd into folder at under name; never replaces. 0 or errno.
+int LinkUnnamed(int fd, int at, const char* name) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, proc, at, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    int err = errno;
+    if (err == EEXIST) return err;
+    if (linkat(fd, "", at, name, AT_EMPTY_PATH) == 0) return 0; // no /proc: needs privilege
+    return err;
+}
+
+// A free temporary name in folder at, made by make(at, name): 0 or errno.
+template <typename Make>
+int WithTemporaryName(int at, std::string* name, Make make) {
+    static unsigned counter = 0;
+    for (int i = 0; i < 100; ++i) {
+        char temp[16];
+        std::snprintf(temp, sizeof temp, "~tvx%04x.tmp",
+                      (counter++ + unsigned(getpid()) * 7919u) & 0xFFFF);
+        if (make(at, temp) == 0) {
+            *name = temp;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Whether an existing entry of folder at may be replaced by a file or link: 0, or 5 for a
+// folder or a read-only file (a link is replaced itself).
+int MayReplace(int at, const char* name) {
+    struct stat st;
+    if (fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (S_ISDIR(st.st_mode)) return DOS_ERR_ACCESS_DENIED;
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return DOS_ERR_ACCESS_DENIED;
+    return 0;
+}
+
+} // namespace
+
+int DosOpenFolder(const char* path, uint16_t* folder) {
+    if (!folder) return NullPointer();
+    Resolved r;
+    if (int code = Resolve(path, Last::MustExist, &r)) return Done(AsPathError(code));
+    int fd;
+    if (int code = OpenFolderFd(AT_FDCWD, r.host.c_str(), false, &fd))
+        return Done(code == DOS_ERR_FILE_NOT_FOUND ? DOS_ERR_PATH_NOT_FOUND : code);
+    return Done(NewFolder(fd, r.host, folder));
+}
+
+int DosOpenFolderAt(uint16_t folder, const char* host, uint16_t* child) {
+    if (!child || !host) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    int fd;
+    if (int code = OpenFolderFd(f->fd, host, true, &fd)) return Done(code);
+    return Done(NewFolder(fd, Join(f->host, host), child));
+}
+
+int DosMakeFolderAt(uint16_t folder, const char* host, uint16_t* child) {
+    if (!child || !host) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    if (mkdirat(f->fd, host, 0777) != 0 && errno != EEXIST)
+        return Done(errno == ENOSPC || errno == EDQUOT ? DOS_ERR_CANNOT_MAKE
+                                                       : doshost::DosCodeFromErrno(errno));
+    int fd;
+    if (int code = OpenFolderFd(f->fd, host, true, &fd))
+        return Done(code == DOS_ERR_PATH_NOT_FOUND ? DOS_ERR_ACCESS_DENIED : code);
+    return Done(NewFolder(fd, Join(f->host, host), child));
+}
+
+int DosCloseFolder(uint16_t folder) {
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    close(f->fd);
+    *f = FolderHandle{};
+    return 0;
+}
+
+int DosFolderInfo(uint16_t folder, DosEntry* self) {
+    if (!self) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    struct statx sx;
+    if (statx(f->fd, "", AT_EMPTY_PATH, kStatxWanted, &sx) != 0)
+        return Done(doshost::DosCodeFromErrno(errno));
+    *self = DosEntry{};
+    FillFromStatx(sx, self);
+    self->MountId = MountIdOf(f->fd, "", sx);
+    self->Attrib = DOS_ATTR_DIRECTORY;
+    return 0;
+}
+
+int DosReadFolder(uint16_t folder, uint16_t mask, DosEntry* entry) {
+    if (!entry) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    if (!f->listed) {
+        Folder* names;
+        if (int code = NamesOf(*f, Use::Listing, &names)) return Done(code);
+        f->entries.clear();
+        for (int index : names->names.Present()) {
+            const dosnames::FolderEntry& fe = names->names.Entry(index);
+            if (!fe.alias.empty()) f->entries.emplace_back(fe.host, fe.alias);
+        }
+        f->listed = true;
+        f->next = 0;
+    }
+    // The extended attribute is read only where the mask leaves hidden or system entries out.
+    bool withXattr = (mask & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM)) !=
+                     (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
+    while (f->next < f->entries.size()) {
+        const auto& [host, alias] = f->entries[f->next++];
+        *entry = DosEntry{};
+        if (StatEntryAt(*f, host, false, withXattr, entry) != 0) continue; // gone meanwhile
+        if (alias[0] == '.') entry->Attrib |= DOS_ATTR_HIDDEN;
+        if (!MaskAdmits(entry->Attrib, mask)) continue;
+        std::snprintf(entry->Name, sizeof entry->Name, "%s", alias.c_str());
+        return 0;
+    }
+    return Done(DOS_ERR_NO_MORE_FILES);
+}
+
+void DosRewindFolder(uint16_t folder) {
+    EnsureStarted();
+    if (FolderHandle* f = FolderOf(folder)) f->listed = false;
+}
+
+int DosLookupAt(uint16_t folder, const char* name, int byHost, int follow, DosEntry* entry) {
+    if (!entry || !name) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    Folder* names;
+    if (int code = NamesOf(*f, Use::Lookup, &names)) return Done(code);
+    int index = byHost ? names->names.FindHost(name) : LookupShort(names, f->host, name);
+    if (byHost && index < 0) {
+        // Made since the names were read, in the same clock tick: read them again.
+        struct stat st;
+        if (fstatat(f->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Done(DOS_ERR_FILE_NOT_FOUND);
+        if (NamesOf(*f, Use::Listing, &names) == 0) index = names->names.FindHost(name);
+    }
+    if (index < 0) return Done(DOS_ERR_FILE_NOT_FOUND);
+    std::string host = names->names.Entry(index).host;
+    std::string alias = names->names.Entry(index).alias;
+    *entry = DosEntry{};
+    if (int err = StatEntryAt(*f, host, follow != 0, true, entry))
+        return Done(err == ENOENT ? DOS_ERR_FILE_NOT_FOUND : doshost::DosCodeFromErrno(err));
+    if (alias[0] == '.') entry->Attrib |= DOS_ATTR_HIDDEN;
+    std::snprintf(entry->Name, sizeof entry->Name, "%s", alias.c_str());
+    return 0;
+}
+
+int DosFolderFreeBytes(uint16_t folder, uint64_t* bytes) {
+    if (!bytes) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    if (int err = doshost::HostFreeBytes(f->host.c_str(), bytes))
+        return Done(doshost::DosCodeFromErrno(err));
+    return 0;
+}
+
+int DosOpenFileAt(uint16_t folder, const char* host, uint64_t device, uint64_t inode,
+                  uint16_t* handle) {
+    if (!handle || !host) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    // Never waits: a FIFO put in its place opens without blocking and is refused.
+    int fd = openat(f->fd, host, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Done(errno == ENXIO ? DOS_ERR_ACCESS_DENIED : doshost::DosCodeFromErrno(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return Done(DOS_ERR_ACCESS_DENIED);
+    }
+    if ((device || inode) && (uint64_t(st.st_dev) != device || uint64_t(st.st_ino) != inode)) {
+        close(fd);
+        return Done(DOS_ERR_READ_FAULT);
+    }
+    if (int code = NewHandle(fd, false, Join(f->host, host), handle)) return Done(code);
+    Handle* h = HandleOf(*handle);
+    h->large = true;
+    h->mode = st.st_mode;
+    return 0;
+}
+
+int DosHandleInfo(uint16_t handle, DosEntry* info) {
+    if (!info) return NullPointer();
+    EnsureStarted();
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    struct statx sx;
+    if (statx(h->fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) != 0)
+        return Done(doshost::DosCodeFromErrno(errno));
+    *info = DosEntry{};
+    FillFromStatx(sx, info);
+    return 0;
+}
+
+int DosCreateTempAt(uint16_t folder, uint16_t like, uint16_t* handle) {
+    if (!handle) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    Handle* source = HandleOf(like);
+    if (!f || !source) return Done(DOS_ERR_INVALID_HANDLE);
+    // The host read and execute bits of the source, writable as a new file is.
+    mode_t asked = (source->mode & 0555) | 0222;
+    mode_t wanted = (source->mode & 0555) | (0222 & ~layer.umask);
+    std::string tempHost;
+    int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, asked);
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return Done(doshost::DosCodeFromErrno(errno));
+        // No unnamed files here: a short temporary name, removed again unless it is put in place.
+        std::string name;
+        int err = WithTemporaryName(f->fd, &name, [&](int at, const char* temp) {
+            fd = openat(at, temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, asked);
+            return fd >= 0 ? 0 : -1;
+        });
+        if (err) return Done(doshost::DosCodeFromErrno(err));
+        tempHost = Join(f->host, name);
+    }
+    if ((asked & ~layer.umask) != wanted && fchmod(fd, wanted) != 0) {
+        int err = errno;
+        close(fd);
+        if (!tempHost.empty()) unlink(tempHost.c_str());
+        return Done(doshost::DosCodeFromErrno(err));
+    }
+    if (int code = NewHandle(fd, true, f->host, handle)) {
+        if (!tempHost.empty()) unlink(tempHost.c_str());
+        return Done(code);
+    }
+    Handle* h = HandleOf(*handle);
+    h->large = true;
+    h->temp = true;
+    h->tempHost = tempHost;
+    return 0;
+}
+
+int DosReplaceFileAt(uint16_t handle, uint16_t folder, const char* host) {
+    if (!host) return NullPointer();
+    EnsureStarted();
+    Handle* h = HandleOf(handle);
+    FolderHandle* f = FolderOf(folder);
+    if (!h || !f) return Done(DOS_ERR_INVALID_HANDLE);
+    if (!h->temp) return Done(DOS_ERR_ACCESS_DENIED);
+    int err = 0;
+    if (h->tempHost.empty()) {
+        err = LinkUnnamed(h->fd, f->fd, host);
+        if (err == EEXIST) {
+            if (int code = MayReplace(f->fd, host)) return Done(code);
+            // Named first under a temporary name, then renamed over the old file in one step.
+            std::string name;
+            err = WithTemporaryName(f->fd, &name, [&](int at, const char* temp) {
+                int e = LinkUnnamed(h->fd, at, temp);
+                errno = e;
+                return e == 0 ? 0 : -1;
+            });
+            if (err == 0 && renameat(f->fd, name.c_str(), f->fd, host) != 0) {
+                err = errno;
+                unlinkat(f->fd, name.c_str(), 0);
+            }
+        }
+    } else {
+        if (int code = MayReplace(f->fd, host)) return Done(code);
+        std::string temp = BaseName(h->tempHost);
+        if (renameat(f->fd, temp.c_str(), f->fd, host) != 0) err = errno;
+    }
+    if (err) return Done(doshost::DosCodeFromErrno(err));
+    h->temp = false;
+    h->tempHost.clear();
+    return 0;
+}
+
+int DosDiscardTemp(uint16_t handle) {
+    EnsureStarted();
+    Handle* h = HandleOf(handle);
+    if (!h) return Done(DOS_ERR_INVALID_HANDLE);
+    if (!h->tempHost.empty()) unlink(h->tempHost.c_str());
+    close(h->fd);
+    *h = Handle{};
+    return 0;
+}
+
+int DosCopyLinkAt(uint16_t from, const char* host, uint16_t to, const char* toHost) {
+    if (!host || !toHost) return NullPointer();
+    EnsureStarted();
+    FolderHandle* src = FolderOf(from);
+    FolderHandle* dst = FolderOf(to);
+    if (!src || !dst) return Done(DOS_ERR_INVALID_HANDLE);
+    char target[PATH_MAX + 1];
+    ssize_t n = readlinkat(src->fd, host, target, PATH_MAX);
+    if (n < 0) return Done(errno == EINVAL ? DOS_ERR_READ_FAULT : doshost::DosCodeFromErrno(errno));
+    target[n] = 0;
+    if (symlinkat(target, dst->fd, toHost) == 0) return 0;
+    if (errno != EEXIST) return Done(doshost::DosCodeFromErrno(errno));
+    if (int code = MayReplace(dst->fd, toHost)) return Done(code);
+    std::string name;
+    int err = WithTemporaryName(dst->fd, &name,
+                                [&](int at, const char* temp) { return symlinkat(target, at, temp); });
+    if (err == 0 && renameat(dst->fd, name.c_str(), dst->fd, toHost) != 0) {
+        err = errno;
+        unlinkat(dst->fd, name.c_str(), 0);
+    }
+    return err ? Done(doshost::DosCodeFromErrno(err)) : 0;
+}
+
+int DosDeleteAt(uint16_t folder, const char* host, uint64_t device, uint64_t inode) {
+    if (!host) return NullPointer();
+    EnsureStarted();
+    FolderHandle* f = FolderOf(folder);
+    if (!f) return Done(DOS_ERR_INVALID_HANDLE);
+    if (device || inode) {
+        struct stat st;
+        if (fstatat(f->fd, host, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Done(errno == ENOENT ? DOS_ERR_FILE_NOT_FOUND : doshost::DosCodeFromErrno(errno));
+        if (uint64_t(st.st_dev) != device || uint64_t(st.st_ino) != inode)
+            return Done(DOS_ERR_READ_FAULT);
+        if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))
+            return Done(DOS_ERR_ACCESS_DENIED);
+    }
+    if (unlinkat(f->fd, host, 0) != 0)
+        return Done(errno == EISDIR || errno == EPERM ? DOS_ERR_ACCESS_DENIED
+                                                      : doshost::DosCodeFromErrno(errno));
     return 0;
 }
