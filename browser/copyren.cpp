@@ -2,8 +2,8 @@
 // subdirectories, files) through which the user walks to a destination, and an edit box that
 // holds it. The dialog changes the current drive and directory while the lists move and gives
 // both back when it ends; the command then runs the copy, move or rename on the selection.
+#include "fileops/fileops.h"
 #include "platform/text.h"
-#include "tavlix.h"
 
 #define IDC_HEADING 520
 #define IDC_SOURCE 521
@@ -86,7 +86,7 @@ void OnListClick(HWND dialog, int id, WORD code) {
         }
     } else {
         DosGetCurDir(0, working, sizeof working);
-        int root = lstrlen(working) == 3;
+        int root = IsRootPath(working);
         if (id == IDC_DIRECTORIES && lstrcmpi(item, "..\\") == 0) {
             CutAtLastBackslash(working);
         } else {
@@ -150,18 +150,17 @@ BOOL OnDialogCommand(HWND dialog, WPARAM id, LPARAM lParam) {
 }
 
 // The rename of the selection to DestPath: a directory is renamed from the drive's root and
-// becomes the current directory under its new name.
+// becomes the current directory under its new name. The selection and the current directory
+// follow only a rename that worked; after a failure they stay where they were.
 void RenameSelection(HWND window) {
     BROWSERSTATE& S = BrowserState;
-    char oldName[PATH_SIZE];
-    lstrcpy(oldName, S.SelPath);
     if (S.SelIsDir) DosChDir("\\");
     int code = DosRename(S.SelPath, S.DestPath);
     if (S.SelIsDir) {
-        lstrcpy(S.SelPath, S.DestPath);
+        if (code == 0) lstrcpy(S.SelPath, S.DestPath);
         DosChDir(S.SelPath);
     }
-    if (code) ReportDosError(window, static_cast<WORD>(code), oldName);
+    if (code) ReportDosError(window, static_cast<WORD>(code), S.SelPath);
 }
 
 } // namespace
@@ -179,25 +178,21 @@ void CopyMoveRename(HWND window, WORD command) {
     BROWSERSTATE& S = BrowserState;
     S.OpName = command == CMD_COPY ? "Copy" : command == CMD_MOVE ? "Move" : "Rename";
     if (DialogBox(S.Instance, "CopyRen", window, S.DialogProcs[DLG_COPYREN]) != 1) return;
-    int copied;
+    PLAN plan;
+    int move = command == CMD_MOVE;
     switch (command) {
     case CMD_COPY:
-        copied = S.SelIsDir ? CopyTree(window, S.DestPath, S.SelPath, S.IncSubdirs)
-                            : CopyOneFile(window, S.DestPath, S.SelPath);
-        BusyEnd();
-        if (copied) RefreshAll(window);
+    case CMD_MOVE: {
+        // Planned first, then run; a Move deletes exactly what it copied, each source only
+        // after its copy is complete.
+        if (S.SelIsDir)
+            PlanCopyTree(&plan, S.DestPath, S.SelPath, S.IncSubdirs, move);
+        else
+            PlanCopyFile(&plan, S.DestPath, S.SelPath, move);
+        int result = ExecutePlan(window, &plan, S.OpName);
+        if (move || result != EXEC_FAILED) RefreshAll(window);
         return;
-    case CMD_MOVE:
-        // The source goes only after a complete copy.
-        if (S.SelIsDir) {
-            if (CopyTree(window, S.DestPath, S.SelPath, S.IncSubdirs))
-                DeleteTree(window, S.SelPath, S.IncSubdirs);
-        } else if (CopyOneFile(window, S.DestPath, S.SelPath)) {
-            DeleteOneFile(window, S.SelPath);
-        }
-        BusyEnd();
-        RefreshAll(window);
-        return;
+    }
     default:
         RenameSelection(window);
         RefreshAll(window);

@@ -1,13 +1,15 @@
 // The one way the browser shows a failure of a DOS service: the code's text from the string
 // table (identifier 200 + code), the path put in place of its "%s", in a message box captioned
 // "Tavlix" with one OK button. Code 53 is never shown; a code without a text reads
-// "DOS Error %x". The message is cut to its 128-byte buffer, never overrun.
+// "DOS Error %x". The message holds a whole path of any length the browser composes (a path
+// that was refused for being too long included), and is cut to its buffer, never overrun.
 #include "tavlix.h"
 
 #include <cstdio>
 
 #define DOS_ERROR_STRINGS 200 // string-table identifier of code 0
 #define SILENT_CODE 53        // a failure the user is never told about
+#define MESSAGE_SIZE 320      // a text and a path of any length the browser composes
 
 namespace {
 
@@ -37,7 +39,7 @@ WORD LastDosError() {
 void ReportDosError(HWND owner, WORD code, const char* path) {
     if (code == SILENT_CODE) return;
     char text[64];
-    char message[PATH_SIZE];
+    char message[MESSAGE_SIZE];
     if (LoadString(BrowserState.Instance, DOS_ERROR_STRINGS + code, text, sizeof text) > 0)
         ComposeMessage(message, sizeof message, text, path ? path : "");
     else

@@ -1,5 +1,5 @@
 // The Make Directory command and its dialog MkDir, and the Delete command with its question.
-#include "tavlix.h"
+#include "fileops/fileops.h"
 
 #define IDC_NAME 580
 #define IDC_CURRENT 581
@@ -76,10 +76,17 @@ void MakeDirectoryCommand(HWND window) {
 
 void DeleteCommand(HWND window) {
     BROWSERSTATE& S = BrowserState;
+    // A directory is planned before the question: a tree that may not be deleted is refused
+    // before anything is asked or touched.
+    PLAN plan;
+    if (S.SelIsDir && !PlanDeleteTree(&plan, S.SelPath, 1)) {
+        ShowRefusal(window, &plan);
+        return;
+    }
     char question[QUESTION_SIZE];
     Compose(question, sizeof question, "Do you wish to delete the ",
             S.SelIsDir ? "directory:\n" : "file:\n", S.SelPath);
-    int root = S.SelIsDir && lstrlen(S.SelPath) == 3;
+    int root = S.SelIsDir && IsRootPath(S.SelPath);
     // A drive root is the selection after every change of drive: emptying one is always asked.
     int ask = root || (S.SelIsDir ? S.Settings.ConfDirDel : S.Settings.ConfFileDel);
     if (ask && MessageBox(window, question, "Tavlix", MB_YESNO) != IDYES) return;
@@ -89,10 +96,9 @@ void DeleteCommand(HWND window) {
         lstrcpy(parent, S.SelPath);
         if (!root) CutAtLastBackslash(parent); // D:\TOP has the parent D:\, not D:
         DosChDir(parent);
-        deleted = DeleteTree(window, S.SelPath, 1);
+        deleted = ExecutePlan(window, &plan, "Delete") != EXEC_FAILED;
     } else {
         deleted = DeleteOneFile(window, S.SelPath);
     }
-    BusyEnd();
     if (deleted) RefreshAll(window);
 }

@@ -19,6 +19,8 @@
 //   doserror.cpp    the DOS error texts and the one routine that shows a failure
 //   filecopy.cpp    entry lookup, free space and the copy of one file
 //   tree.cpp        make directory, delete one file, tree copy and tree delete
+//   fileops/        the file operations: planner and executor (fileops.h), progress window
+//   paths.cpp       the path idioms: a root, the last name, a directory; appending and cutting
 //   copyren.cpp     the Copy, Move and Rename commands and their dialog
 //   mkdirdel.cpp    the Make Directory and Delete commands
 //   attrib.cpp      the attribute dialog;  fileinfo.cpp  the file information dialog
@@ -232,21 +234,21 @@ struct ENTRYINFO {
 DWORD DiskFreeBytes(int drive);
 int GetEntryInfo(char* path, ENTRYINFO* info);
 int CopyOneFile(HWND owner, const char* destination, const char* source);
-// The copy of source, of size bytes as a search just found it, into folder, a directory the
-// caller has just found or made (a tree copy's step).
-int CopyFileInto(HWND owner, const char* folder, const char* source, DWORD size);
 extern const char SameNameText[]; // "Source and Destination names cannot be the same"
+
+// paths.cpp
+// 1 when path is a drive root ("D:\", three characters).
+int IsRootPath(const char* path);
+// The part of path after its last backslash (all of it when there is none).
+const char* NameAfterBackslash(const char* path);
+// 1 when path names a directory that exists (a drive root included).
+int IsDirectoryPath(const char* path);
 // Appends text (at most length characters of it) to the path in buffer (PATH_SIZE bytes); 0
 // when it would not fit, the buffer then holding as much as fits.
 int AppendPath(char* buffer, const char* text, size_t length = PATH_SIZE);
 // Cuts a path at its last backslash, keeping the backslash of a root (D:\TOP gives D:\); a
 // path without a backslash stays as it is.
 void CutAtLastBackslash(char* path);
-// Called often while a file operation runs: the first call begins the busy state of
-// fileops/progress.h for owner (input dropped, the progress window after half a second);
-// FALSE once the operation has been cancelled. BusyEnd ends it.
-BOOL BusyTick(HWND owner);
-void BusyEnd();
 
 // tree.cpp
 int MakeDirectory(const char* path);
@@ -254,13 +256,6 @@ int DeleteOneFile(HWND owner, const char* path);
 int CopyTree(HWND owner, char* destination, char* source, int subdirectories);
 int DeleteTree(HWND owner, char* directory, int subdirectories);
 extern const char IntoItselfText[]; // "Cannot copy a directory into itself"
-// The destructive calls of the delete walk (0 or a DOS code); tests replace them, so that a walk
-// over a drive mapped to the host's root can never delete anything. Answers the calls before.
-struct TREEOPS {
-    int (*DeleteFile)(const char* path);      // as OpenFile in delete mode
-    int (*RemoveDirectory)(const char* path); // DOS service 3Ah
-};
-TREEOPS SetTreeOps(TREEOPS ops);
 
 // copyren.cpp, mkdirdel.cpp, attrib.cpp, fileinfo.cpp, config.cpp
 BOOL COPYRENDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -55,15 +55,16 @@ TEST_F(Reporting, EveryCodeItsTextWithThePathInPlace) {
     }
 }
 
-TEST_F(Reporting, ALongPathIsCutToTheMessageBuffer) {
+// A path refused for being too long is shown whole, never cut.
+TEST_F(Reporting, ALongPathIsShownWhole) {
     std::string path = "D:\\";
-    while (path.size() < 127)
+    while (path.size() < 140)
         path += "ABCDEFGH\\";
-    path.resize(127);
+    path.resize(140);
     ReportDosError(owner_, 3, path.c_str());
     std::vector<std::string> said = Said();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], ("Path " + path).substr(0, 127));
+    EXPECT_EQ(said[0], "Path " + path + " not found");
     ReportDosError(owner_, 2, nullptr); // no path at all reads as an empty one
     EXPECT_EQ(Said(), std::vector<std::string>{"File  not found"});
 }

@@ -357,19 +357,20 @@ TEST_F(CopyOne, ALongOperationShowsTheWaitCursorKeepsPaintingAndDropsInput) {
     HCURSOR before = CurrentCursor();
     g_paints = g_keys = 0;
 
-    EXPECT_TRUE(BusyTick(window)); // the operation begins
+    ProgressBegin(window, "", nullptr); // the operation begins
+    EXPECT_TRUE(ProgressBytes(0));
     InvalidateRect(window, nullptr, TRUE);
     wintest::Key('A');
-    EXPECT_TRUE(BusyTick(window));
+    EXPECT_TRUE(ProgressBytes(0));
     EXPECT_EQ(g_paints, 0); // a short operation is left alone
     EXPECT_EQ(CurrentCursor(), LoadCursor(0, IDC_WAIT));
     usleep(600 * 1000);
     wintest::Key(VK_DELETE);
-    EXPECT_TRUE(BusyTick(window));
+    EXPECT_TRUE(ProgressBytes(0));
     EXPECT_GE(g_paints, 1);
     EXPECT_EQ(g_keys, 0);
     wintest::Key(VK_RETURN);
-    BusyEnd();
+    ProgressEnd();
     EXPECT_EQ(CurrentCursor(), before);
     wintest::Pump();
     EXPECT_EQ(g_keys, 0);

@@ -367,6 +367,44 @@ TEST_F(Commands, MoveADirectoryWithItsSubdirectories) {
     EXPECT_FALSE(Exists(Host("work")));
 }
 
+// A Move takes a link inside the tree along as a link and deletes exactly what it copied: a
+// file that arrives in the source while it runs stays, and so does the folder that holds it.
+std::function<void()> g_lateArrival;
+int LateArrival(const char*, uint64_t* bytes) {
+    if (g_lateArrival) {
+        auto arrive = std::move(g_lateArrival);
+        g_lateArrival = nullptr;
+        arrive();
+    }
+    *bytes = uint64_t(1) << 40;
+    return 0;
+}
+
+TEST_F(Commands, MoveTakesLinksAlongAndKeepsWhatArrivedMeanwhile) {
+    std::string outside = TemporaryFolder("tavlix-outside");
+    std::ofstream(outside + "/keep.txt") << "outside";
+    std::filesystem::create_symlink(outside, Host("work/linkdir"));
+    Start();
+    Select(0, "[work]");
+    ClickControl(524); // Include Subdirectories
+    TypeInto(523, "E:\\MOVED");
+    doshost::SetHostFreeBytes(LateArrival);
+    g_lateArrival = [this] { Write("work/late.txt", "late"); };
+    Press(VK_F7);
+    g_lateArrival = nullptr;
+    EXPECT_EQ(Said(), Names{"Access denied to d:\\work"});
+    EXPECT_EQ(Read(other + "/moved/a.txt"), "alpha");
+    EXPECT_EQ(Read(other + "/moved/sub/b.txt"), "beta");
+    ASSERT_TRUE(std::filesystem::is_symlink(other + "/moved/linkdir"));
+    EXPECT_EQ(std::filesystem::read_symlink(other + "/moved/linkdir"), outside);
+    EXPECT_FALSE(Exists(other + "/moved/late.txt"));
+    EXPECT_EQ(Read(Host("work/late.txt")), "late");
+    EXPECT_FALSE(Exists(Host("work/a.txt")));
+    EXPECT_FALSE(Exists(Host("work/sub")));
+    EXPECT_FALSE(Exists(Host("work/linkdir")));
+    EXPECT_EQ(Read(outside + "/keep.txt"), "outside");
+}
+
 TEST_F(Commands, CopyADirectoryIntoItselfIsRefused) {
     Start();
     Select(0, "[work]");
@@ -420,6 +458,19 @@ TEST_F(Commands, RenameFilesAndDirectories) {
     MenuRename();
     EXPECT_EQ(Said(), Names{"Not same device"});
     EXPECT_TRUE(Exists(Host("work/subnew/b.txt")));
+}
+
+// A rename that fails leaves the selection and the current directory where they were.
+TEST_F(Commands, AFailedRenameKeepsTheSelection) {
+    MakeDir("work/taken");
+    Start("work");
+    Select(1, "[sub]");
+    TypeInto(523, "D:\\WORK\\TAKEN");
+    MenuRename();
+    EXPECT_EQ(Said(), Names{"Access denied to d:\\work\\sub"});
+    EXPECT_TRUE(Exists(Host("work/sub/b.txt")));
+    EXPECT_EQ(CurrentDirectory(), "D:\\WORK\\SUB");
+    EXPECT_EQ(PathBoxText(), "D:\\WORK\\SUB");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // clicks) in dialogs as soon as they are up.
 #pragma once
 
+#include "fileops/progress.h"
 #include "platform/dos/windir.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
@@ -87,9 +88,10 @@ inline void Tick() {
         wintest::Key(key);
         return;
     }
-    // Nothing to do for 5 s while something modal is up: close it, so the test can report.
+    // Nothing to do for 5 s while something modal is up: close it, so the test can report. The
+    // progress window of a long operation waits for nothing.
     if (now - s.since > std::chrono::seconds(5) && active != 0 && IsWindowEnabled(active) &&
-        GetWindow(active, GW_OWNER) != 0) {
+        GetWindow(active, GW_OWNER) != 0 && !GetDlgItem(active, IDC_PROGRESS_BAR)) {
         s.stuck += "closed a window that waited: " + TextOf(active) + "; ";
         s.since = now;
         wintest::Key(VK_ESCAPE);
@@ -162,7 +164,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(TheScript().stuck, "");
-        BusyEnd(); // a copy or delete called without its command leaves the busy state on
+        ProgressEnd(); // safe when no operation left its busy state on
         wintest::Stop();
         if (chdir("/") != 0) {}
     }

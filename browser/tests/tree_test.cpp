@@ -1,5 +1,6 @@
 // The tree walks over a fixture tree with hidden and read-only files, a deeper level, and links
 // to a folder and a file outside the tree whose content must stay untouched.
+#include "fileops/fileops.h"
 #include "fileops_fixture.h"
 
 #include <sys/mount.h>
@@ -43,21 +44,20 @@ protected:
     }
 };
 
-TEST_F(Trees, CopyWithSubdirectoriesTakesEverythingButLinkedFolders) {
+// Links inside a tree are copied as links with the same target text, never followed.
+TEST_F(Trees, CopyWithSubdirectoriesTakesEverythingAndLinksAsLinks) {
     ASSERT_EQ(Copy("D:\\DST", "E:\\SRC", 1), 1);
     EXPECT_EQ(Said(), std::vector<std::string>{});
     std::vector<std::string> top = List("d/dst");
-    EXPECT_EQ(top.size(), 4u); // a.txt, the hidden file under its short name, linkfile, sub
+    EXPECT_EQ(top, (std::vector<std::string>{".hidden", "a.txt", "linkdir", "linkfile", "sub"}));
     EXPECT_EQ(Read("d/dst/a.txt"), "A");
-    EXPECT_EQ(Read("d/dst/linkfile"), "outside"); // a link to a file gives its content
-    EXPECT_FALSE(fs::is_symlink(Host("d/dst/linkfile")));
-    EXPECT_FALSE(Exists("d/dst/linkdir"));
+    ASSERT_TRUE(fs::is_symlink(Host("d/dst/linkfile")));
+    EXPECT_EQ(fs::read_symlink(Host("d/dst/linkfile")), Host("outside/keep.txt"));
+    ASSERT_TRUE(fs::is_symlink(Host("d/dst/linkdir")));
+    EXPECT_EQ(fs::read_symlink(Host("d/dst/linkdir")), Host("outside"));
     EXPECT_EQ(Read("d/dst/sub/b.txt"), "B");
     EXPECT_EQ(Read("d/dst/sub/deeper/c.txt"), "C");
-    int hidden = 0;
-    for (const std::string& name : top)
-        if (name != "sub" && Read("d/dst/" + name) == "H") ++hidden;
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(Read("d/dst/.hidden"), "H"); // under its own name
     ExpectOutsideUntouched();
 
     // Into an existing directory it adds and overwrites; into a drive root as well.
@@ -199,32 +199,22 @@ TEST_F(Trees, DeleteNeverEntersAnotherFileSystem) {
     EXPECT_EQ(kept, "on another disk");
 }
 
-// Stand-ins for the destructive calls: they record and never delete.
-std::vector<std::string> g_asked;
-int RecordDelete(const char* path) {
-    g_asked.push_back(std::string("delete ") + path);
-    return DOS_ERR_ACCESS_DENIED;
-}
-int RecordRemove(const char* path) {
-    g_asked.push_back(std::string("rmdir ") + path);
-    return DOS_ERR_ACCESS_DENIED;
-}
-
+// The host's root is refused by the planner, which neither deletes nor writes anything, so
+// the walk over a drive mapped to "/" never runs: the plan is the whole test.
 TEST_F(Trees, TheHostRootIsNeverEmptied) {
-    TREEOPS real = SetTreeOps({RecordDelete, RecordRemove});
-    g_asked.clear();
     WriteDriveTable("[Drives]\nC=/\nD=" + root_ + "/d\n");
     DosStartup();
     fs::create_symlink("/", Host("d/toroot"));
-    int viaDrive = Delete("C:\\", 1);
-    int viaParent = Delete("C:\\TMP\\..", 1);
-    SetTreeOps(real);
-    EXPECT_EQ(viaDrive, 0);
-    EXPECT_EQ(viaParent, 0);
-    EXPECT_EQ(Said(),
-              (std::vector<std::string>{"Access denied to C:\\", "Access denied to C:\\TMP\\.."}));
-    EXPECT_EQ(g_asked, std::vector<std::string>{});
-    // A link to the root is a link: only the link goes.
+    for (const char* path : {"C:\\", "C:\\TMP\\..", "D:\\TOROOT"}) {
+        PLAN plan;
+        EXPECT_EQ(PlanDeleteTree(&plan, path, 1), 0) << path;
+        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED) << path;
+        EXPECT_EQ(plan.RefusalPath, path);
+        EXPECT_TRUE(plan.Steps.empty()) << path;
+        EXPECT_EQ(PlanCopyTree(&plan, "D:\\MOVED", path, 1, 1), 0) << path; // a Move
+        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED) << path;
+    }
+    // A link to the root is a link: a delete through the command's routine keeps it.
     EXPECT_EQ(Delete("D:\\TOROOT", 1), 0);
     EXPECT_EQ(Said(), std::vector<std::string>{"Access denied to D:\\TOROOT"});
     EXPECT_TRUE(fs::is_symlink(Host("d/toroot")));
