@@ -9,7 +9,7 @@
 #include "fileops/fileops.h"
 #include "platform/text.h"
 
-#define LOOKUP_ATTRIBS 0x37   // everything but volume labels
+#define LOOKUP_ATTRIBS 0x37 // everything but volume labels
 
 const char SameNameText[] = "Source and Destination names cannot be the same";
 

@@ -26,12 +26,12 @@ struct RUN {
     int Step;                     // the step running
     std::vector<uint16_t> Source; // open folder handles by plan folder (0: not open)
     std::vector<uint16_t> Target;
-    std::vector<int> Open;        // the plan folders that have a handle open
-    int FreeFolder;               // the destination folder whose free space is known
+    std::vector<int> Open; // the plan folders that have a handle open
+    int FreeFolder;        // the destination folder whose free space is known
     uint64_t FreeBytes;
-    uint64_t StepBytes;           // written in the current step
+    uint64_t StepBytes; // written in the current step
     int Cancelled;
-    int Failed;                   // the failure to show once the busy state has ended
+    int Failed; // the failure to show once the busy state has ended
     int FailCode;
     std::string FailPath;
 };
@@ -328,8 +328,8 @@ int ExecutePlan(HWND owner, const PLAN* plan, LPCSTR caption) {
     run.Source.assign(plan->Folders.size(), 0);
     run.Target.assign(plan->Folders.size(), 0);
     run.FreeFolder = -1;
-    std::string heading = std::string(caption ? caption : "") +
-                          (plan->SourceFile.empty() ? " Directory:" : " File:");
+    std::string heading =
+        std::string(caption ? caption : "") + (plan->SourceFile.empty() ? " Directory:" : " File:");
     PROGRESSTOTALS totals = {plan->Files, plan->Bytes};
     ProgressBegin(owner, heading.c_str(), &totals);
     int done = 1;
@@ -339,9 +339,8 @@ int ExecutePlan(HWND owner, const PLAN* plan, LPCSTR caption) {
         run.Step = int(i);
         if (!BeginStep(&run, StepLine(&run, step))) break;
         if (step.Folder != folder && step.Kind != STEP_REMOVEFOLDER) {
-            LeaveFor(&run, step.Kind == STEP_MAKEFOLDER
-                               ? plan->Folders[size_t(step.Folder)].Parent
-                               : step.Folder);
+            LeaveFor(&run, step.Kind == STEP_MAKEFOLDER ? plan->Folders[size_t(step.Folder)].Parent
+                                                        : step.Folder);
             folder = step.Folder;
         }
         switch (step.Kind) {
@@ -349,7 +348,10 @@ int ExecutePlan(HWND owner, const PLAN* plan, LPCSTR caption) {
         case STEP_COPYFILE: done = CopyFile(&run, step); break;
         case STEP_COPYLINK: done = CopyLink(&run, step); break;
         case STEP_DELETEFILE: done = DeleteFile(&run, step); break;
-        case STEP_REMOVEFOLDER: done = RemoveFolder(&run, step); folder = -1; break;
+        case STEP_REMOVEFOLDER:
+            done = RemoveFolder(&run, step);
+            folder = -1;
+            break;
         }
         if (done && step.Kind != STEP_MAKEFOLDER && step.Kind != STEP_REMOVEFOLDER)
             ProgressStepDone();

@@ -37,7 +37,7 @@ struct PLANFOLDER {
     char TargetName[13];    // and the 8.3 name shown for it there
     uint64_t Device;        // of the source folder
     uint64_t Inode;
-    BYTE TargetExists;      // the destination folder is there already
+    BYTE TargetExists; // the destination folder is there already
 };
 
 struct PLANSTEP {
@@ -51,7 +51,7 @@ struct PLANSTEP {
     uint64_t Size;          // of the source file
     uint64_t Device;        // of the source entry; 0 where the step need not check it
     uint64_t Inode;
-    int64_t MTime;          // of the source file, in nanoseconds
+    int64_t MTime; // of the source file, in nanoseconds
 };
 
 // What the plan refuses: nothing, a DOS code shown with a path, or a text of its own.
@@ -59,17 +59,17 @@ struct PLANSTEP {
 #define REFUSE_TEXT (-2)
 
 struct PLAN {
-    int Refusal = REFUSE_NONE;  // REFUSE_..., or the DOS code to show with RefusalPath
-    std::string RefusalPath;    // the path of that code (may be empty)
+    int Refusal = REFUSE_NONE;         // REFUSE_..., or the DOS code to show with RefusalPath
+    std::string RefusalPath;           // the path of that code (may be empty)
     const char* RefusalText = nullptr; // REFUSE_TEXT: the message (IntoItselfText, SameNameText)
-    std::string Source;         // the source folder as the caller named it
-    std::string Destination;    // the destination folder as the caller named it
-    std::string SourceFile;     // one file's copy: the source and target as named, for messages
+    std::string Source;                // the source folder as the caller named it
+    std::string Destination;           // the destination folder as the caller named it
+    std::string SourceFile; // one file's copy: the source and target as named, for messages
     std::string TargetFile;
     std::vector<PLANFOLDER> Folders;
     std::vector<PLANSTEP> Steps;
-    DWORD Files = 0;     // files and links copied or deleted
-    uint64_t Bytes = 0;  // bytes copied
+    DWORD Files = 0;    // files and links copied or deleted
+    uint64_t Bytes = 0; // bytes copied
 };
 
 // planner.cpp. Each answers 1 for a plan of steps, 0 for a refusal (in plan, not shown).

@@ -77,14 +77,14 @@ const DosEntry* FindTarget(const TARGETS* targets, const DosEntry& source) {
 // What one walk of a plan keeps.
 struct WALK {
     PLAN* Plan;
-    WORD Mask;           // the search attributes
+    WORD Mask; // the search attributes
     int Subdirectories;
-    int Move;            // copy, then delete what was copied
-    int Delete;          // only delete
-    uint64_t TopMount;   // the mount of the source's top
+    int Move;          // copy, then delete what was copied
+    int Delete;        // only delete
+    uint64_t TopMount; // the mount of the source's top
     std::set<FILEID> SourceFolders;
     std::vector<std::pair<FILEID, std::string>> TargetFolders; // existing ones, for the overlap
-    std::vector<PLANSTEP> Deletes; // a Move's deletes, after its copies
+    std::vector<PLANSTEP> Deletes;                             // a Move's deletes, after its copies
 };
 
 PLANSTEP StepOf(BYTE kind, int folder, const DosEntry& e) {
@@ -188,8 +188,8 @@ int WalkFolder(WALK* w, int index, uint16_t source, uint16_t target) {
             continue;
         }
         if (found) {
-            if (found->Kind == DOS_KIND_FOLDER || (found->Kind == DOS_KIND_FILE &&
-                                                   (found->Attrib & DOS_ATTR_READONLY)))
+            if (found->Kind == DOS_KIND_FOLDER ||
+                (found->Kind == DOS_KIND_FILE && (found->Attrib & DOS_ATTR_READONLY)))
                 return Refuse(plan, DOS_ERR_ACCESS_DENIED, targetPath);
             step.TargetHost = found->Host;
             CopyName(step.TargetName, found->Name);
@@ -278,8 +278,8 @@ int PlanCopyTree(PLAN* plan, const char* destination, const char* source, int su
         CutAtLastBackslash(parent);
         uint16_t above = 0;
         int code = DosGetAttr(destination, &attrib) == 0 ? DOS_ERR_FILE_EXISTS
-                   : DosOpenFolder(parent, &above) != 0 ? DOS_ERR_PATH_NOT_FOUND
-                                                        : 0;
+                   : DosOpenFolder(parent, &above) != 0  ? DOS_ERR_PATH_NOT_FOUND
+                                                         : 0;
         if (code) {
             DosCloseFolder(from);
             return Refuse(plan, code, code == DOS_ERR_FILE_EXISTS ? "" : destination);
@@ -303,8 +303,7 @@ int PlanCopyTree(PLAN* plan, const char* destination, const char* source, int su
     if (move) {
         // The source of a link to a folder is the link, whatever was copied through it.
         DosFindData self = {};
-        if (!IsRootPath(source) && DosFindFirst(source, LINK_ATTRIBS, &self) == 0 &&
-            self.IsLink) {
+        if (!IsRootPath(source) && DosFindFirst(source, LINK_ATTRIBS, &self) == 0 && self.IsLink) {
             w.Deletes.clear();
         }
         DosFindClose(&self);
@@ -338,8 +337,8 @@ int PlanDeleteTree(PLAN* plan, const char* directory, int subdirectories) {
     if (int code = DosOpenFolder(directory, &folder)) return Refuse(plan, code, directory);
     int walked = AddTop(&w, folder) == 0 && WalkFolder(&w, 0, folder, 0);
     DosCloseFolder(folder);
-    if (!walked) return plan->Refusal == REFUSE_NONE ? Refuse(plan, DosExtendedError(), directory)
-                                                     : 0;
+    if (!walked)
+        return plan->Refusal == REFUSE_NONE ? Refuse(plan, DosExtendedError(), directory) : 0;
     if (!IsRootPath(directory)) plan->Steps.push_back(FolderStep(STEP_REMOVEFOLDER, 0));
     return 1;
 }

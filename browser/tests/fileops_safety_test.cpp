@@ -6,8 +6,8 @@
 #include "platform/dos/dos_host.h"
 
 #include <csignal>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -269,21 +269,21 @@ constexpr uint8_t DOS_KIND_OTHER = 3; // a FIFO, socket or device: never opened
 
 // One entry of an open folder.
 struct DosEntry {
-    char Name[13];     // its 8.3 name, as the search shows it
-    char Host[256];    // its host name
-    uint8_t Kind;      // DOS_KIND_... of the entry itself
-    uint8_t LinkTo;    // for a link: the kind of what it points to (DOS_KIND_LINK when broken)
-    uint8_t Attrib;    // as the search shows it (of what a link points to); hidden and system
-                       // from the extended attribute only where the listing's mask asked
+    char Name[13];      // its 8.3 name, as the search shows it
+    char Host[256];     // its host name
+    uint8_t Kind;       // DOS_KIND_... of the entry itself
+    uint8_t LinkTo;     // for a link: the kind of what it points to (DOS_KIND_LINK when broken)
+    uint8_t Attrib;     // as the search shows it (of what a link points to); hidden and system
+                        // from the extended attribute only where the listing's mask asked
     uint8_t IsHostRoot; // the host's root folder "/"
-    uint16_t Time;     // DOS time and date words of its modification time
+    uint16_t Time;      // DOS time and date words of its modification time
     uint16_t Date;
-    uint64_t Size;     // bytes, whole (no 32-bit clamp)
-    int64_t MTime;     // modification time in nanoseconds
-    uint64_t Device;   // device, inode and mount of the entry itself
+    uint64_t Size;   // bytes, whole (no 32-bit clamp)
+    int64_t MTime;   // modification time in nanoseconds
+    uint64_t Device; // device, inode and mount of the entry itself
     uint64_t Inode;
-    uint64_t MountId;  // tells mounts apart, bind mounts of one file system too
-    uint16_t Mode;     // host permission bits
+    uint64_t MountId; // tells mounts apart, bind mounts of one file system too
+    uint16_t Mode;    // host permission bits
 };
 
 // Opens the folder a DOS path names (a link to a folder is followed; a root is a folder).

@@ -92,8 +92,8 @@ struct Search {
 struct Handle {
     int fd = -1;
     bool canWrite = false;
-    bool wrote = false; // the file has changed: DOS sets its archive bit
-    std::string host;   // host path, for that bit
+    bool wrote = false;    // the file has changed: DOS sets its archive bit
+    std::string host;      // host path, for that bit
     uint64_t position = 0; // the file position, kept here rather than asked of the host
     bool large = false;    // a copy's handle: files of any size, no 4 GiB limit
     bool temp = false;     // a copy's new file, not (yet) put in place
@@ -127,8 +127,8 @@ struct Layer {
     Handle handles[kHandles];      // open files, handle kFirstHandle + index
     FolderHandle folderHandles[kFolderSlots]; // open folders (DosOpenFolder)
     uint16_t nextFolderGeneration = 1;
-    mode_t umask = 022;            // the process's, read once at the start
-    dev_t rootDev = 0;             // the host's root folder
+    mode_t umask = 022; // the process's, read once at the start
+    dev_t rootDev = 0;  // the host's root folder
     ino_t rootIno = 0;
     dosfolders::FolderCache folders{ForgetSearchesOf}; // the 8.3 names of folders looked into
 };
@@ -1511,8 +1511,8 @@ void FillFromStatx(const struct statx& sx, DosEntry* e) {
     e->Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     e->Inode = sx.stx_ino;
     e->Mode = uint16_t(sx.stx_mode & 07777);
-    e->IsHostRoot = e->Kind == DOS_KIND_FOLDER && e->Device == layer.rootDev &&
-                    e->Inode == layer.rootIno;
+    e->IsHostRoot =
+        e->Kind == DOS_KIND_FOLDER && e->Device == layer.rootDev && e->Inode == layer.rootIno;
     doshost::DosDateTime(time_t(sx.stx_mtime.tv_sec), &e->Date, &e->Time);
 }
 
@@ -1541,7 +1541,7 @@ int StatEntryAt(const FolderHandle& f, const std::string& host, bool follow, boo
         }
     }
     uint8_t kind = KindOf(shown);
-    e->Attrib = kind == DOS_KIND_FOLDER ? DOS_ATTR_DIRECTORY
+    e->Attrib = kind == DOS_KIND_FOLDER  ? DOS_ATTR_DIRECTORY
                 : kind == DOS_KIND_OTHER ? DOS_ATTR_SYSTEM
                                          : 0;
     if (!(shown & S_IWUSR)) e->Attrib |= DOS_ATTR_READONLY;
@@ -1556,8 +1556,9 @@ int StatEntryAt(const FolderHandle& f, const std::string& host, bool follow, boo
 // The names of an open folder as the layer keeps them.
 int NamesOf(const FolderHandle& f, Use use, Folder** names) {
     int err = layer.folders.Get(f.host, names, use);
-    return err == 0 ? 0 : err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
-                                                         : doshost::DosCodeFromErrno(err);
+    return err == 0                          ? 0
+           : err == ENOENT || err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
+                                             : doshost::DosCodeFromErrno(err);
 }
 
 // An open descriptor of a folder, checked to be one.
@@ -1568,7 +1569,7 @@ int OpenFolderFd(int at, const char* name, bool noFollow, int* fd) {
     struct stat st;
     if (noFollow && fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
         return DOS_ERR_ACCESS_DENIED;
-    return err == ENOENT ? DOS_ERR_FILE_NOT_FOUND
+    return err == ENOENT    ? DOS_ERR_FILE_NOT_FOUND
            : err == ENOTDIR ? DOS_ERR_PATH_NOT_FOUND
                             : doshost::DosCodeFromErrno(err);
 }
@@ -1688,8 +1689,8 @@ int DosReadFolder(uint16_t folder, uint16_t mask, DosEntry* entry) {
         f->next = 0;
     }
     // The extended attribute is read only where the mask leaves hidden or system entries out.
-    bool withXattr = (mask & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM)) !=
-                     (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
+    bool withXattr =
+        (mask & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM)) != (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM);
     while (f->next < f->entries.size()) {
         const auto& [host, alias] = f->entries[f->next++];
         *entry = DosEntry{};
@@ -1718,7 +1719,8 @@ int DosLookupAt(uint16_t folder, const char* name, int byHost, int follow, DosEn
     if (byHost && index < 0) {
         // Made since the names were read, in the same clock tick: read them again.
         struct stat st;
-        if (fstatat(f->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Done(DOS_ERR_FILE_NOT_FOUND);
+        if (fstatat(f->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Done(DOS_ERR_FILE_NOT_FOUND);
         if (NamesOf(*f, Use::Listing, &names) == 0) index = names->names.FindHost(name);
     }
     if (index < 0) return Done(DOS_ERR_FILE_NOT_FOUND);
@@ -1750,7 +1752,8 @@ int DosOpenFileAt(uint16_t folder, const char* host, uint64_t device, uint64_t i
     if (!f) return Done(DOS_ERR_INVALID_HANDLE);
     // Never waits: a FIFO put in its place opens without blocking and is refused.
     int fd = openat(f->fd, host, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Done(errno == ENXIO ? DOS_ERR_ACCESS_DENIED : doshost::DosCodeFromErrno(errno));
+    if (fd < 0)
+        return Done(errno == ENXIO ? DOS_ERR_ACCESS_DENIED : doshost::DosCodeFromErrno(errno));
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -1879,8 +1882,8 @@ int DosCopyLinkAt(uint16_t from, const char* host, uint16_t to, const char* toHo
     if (errno != EEXIST) return Done(doshost::DosCodeFromErrno(errno));
     if (int code = MayReplace(dst->fd, toHost)) return Done(code);
     std::string name;
-    int err = WithTemporaryName(dst->fd, &name,
-                                [&](int at, const char* temp) { return symlinkat(target, at, temp); });
+    int err = WithTemporaryName(
+        dst->fd, &name, [&](int at, const char* temp) { return symlinkat(target, at, temp); });
     if (err == 0 && renameat(dst->fd, name.c_str(), dst->fd, toHost) != 0) {
         err = errno;
         unlinkat(dst->fd, name.c_str(), 0);
@@ -1896,7 +1899,8 @@ int DosDeleteAt(uint16_t folder, const char* host, uint64_t device, uint64_t ino
     if (device || inode) {
         struct stat st;
         if (fstatat(f->fd, host, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return Done(errno == ENOENT ? DOS_ERR_FILE_NOT_FOUND : doshost::DosCodeFromErrno(errno));
+            return Done(errno == ENOENT ? DOS_ERR_FILE_NOT_FOUND
+                                        : doshost::DosCodeFromErrno(errno));
         if (uint64_t(st.st_dev) != device || uint64_t(st.st_ino) != inode)
             return Done(DOS_ERR_READ_FAULT);
         if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))

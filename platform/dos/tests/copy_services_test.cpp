@@ -3,6 +3,7 @@
 // temporary folders mapped as drives D: and E:, E: being a folder of D:'s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "dos.h"
 #include "dos_host.h"
@@ -233,6 +235,118 @@ TEST_F(CopyServices, WhereATreeWalkMustStop) {
     int mounted = DosIsMountPoint("D:\\WORK\\RAM");
     umount(Host("d/work/ram").c_str());
     EXPECT_EQ(mounted, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folder handles
+// ---------------------------------------------------------------------------------------------
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(CopyServices, AFolderIsListedByHostNamesWithWholeSizes) {
+    Touch("d/work/My Notes.txt", "notes");
+    Touch("d/work/a.txt", "a");
+    fs::create_symlink("a.txt", Host("d/work/link"));
+    { std::ofstream big(Host("d/work/big.bin")); }
+    fs::resize_file(Host("d/work/big.bin"), (uint64_t(1) << 32) + 5); // sparse
+    uint16_t folder = 0;
+    ASSERT_EQ(DosOpenFolder("D:\\WORK", &folder), 0);
+    DosEntry self;
+    ASSERT_EQ(DosFolderInfo(folder, &self), 0);
+    std::vector<std::string> seen;
+    DosEntry e;
+    while (DosReadFolder(folder, 0x16, &e) == 0) {
+        seen.push_back(std::string(e.Host) + "=" + e.Name + "/" + std::to_string(e.Kind));
+        EXPECT_EQ(e.MountId, self.MountId) << e.Host;
+        if (std::string(e.Host) == "big.bin") {
+            EXPECT_EQ(e.Size, (uint64_t(1) << 32) + 5);
+        }
+        if (std::string(e.Host) == "link") {
+            EXPECT_EQ(e.LinkTo, DOS_KIND_FILE);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"My Notes.txt=MYNOTE~1.TXT/0", "a.txt=A.TXT/0",
+                                              "big.bin=BIG.BIN/0", "link=LINK/2", "ram=RAM/1"}));
+    // By 8.3 name and by host name; a link followed or not.
+    ASSERT_EQ(DosLookupAt(folder, "MYNOTE~1.TXT", 0, 0, &e), 0);
+    EXPECT_STREQ(e.Host, "My Notes.txt");
+    ASSERT_EQ(DosLookupAt(folder, "link", 1, 1, &e), 0);
+    EXPECT_EQ(e.Kind, DOS_KIND_FILE);
+    EXPECT_EQ(DosLookupAt(folder, "none", 1, 0, &e), DOS_ERR_FILE_NOT_FOUND);
+    uint16_t child = 0;
+    EXPECT_EQ(DosOpenFolderAt(folder, "link", &child), DOS_ERR_ACCESS_DENIED); // never a link
+    EXPECT_EQ(DosMakeFolderAt(folder, "a.txt", &child), DOS_ERR_ACCESS_DENIED);
+    ASSERT_EQ(DosMakeFolderAt(folder, "ram", &child), 0); // an existing folder is taken
+    EXPECT_EQ(DosCloseFolder(child), 0);
+    EXPECT_EQ(DosCloseFolder(child), DOS_ERR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseFolder(folder), 0);
+}
+
+TEST_F(CopyServices, ACopysNewFileHasNoNameUntilItIsPutInPlace) {
+    Touch("d/work/src.txt", "new content");
+    Touch("d/work/old.txt", "old");
+    Touch("d/work/ro.txt", "read-only");
+    chmod(Host("d/work/ro.txt").c_str(), 0444);
+    Touch("d/target.txt", "what a link points to");
+    fs::create_symlink(Host("d/target.txt"), Host("d/work/link.txt"));
+    auto before = Names(Host("d/work"));
+    uint16_t folder = 0, in = 0;
+    ASSERT_EQ(DosOpenFolder("D:\\WORK", &folder), 0);
+    DosEntry src;
+    ASSERT_EQ(DosLookupAt(folder, "src.txt", 1, 0, &src), 0);
+    EXPECT_EQ(DosOpenFileAt(folder, "src.txt", src.Device, src.Inode + 1, &in), DOS_ERR_READ_FAULT);
+    ASSERT_EQ(DosOpenFileAt(folder, "src.txt", src.Device, src.Inode, &in), 0);
+    struct Case {
+        const char* onto;
+        int code;
+    } cases[] = {{"ro.txt", DOS_ERR_ACCESS_DENIED},
+                 {"ram", DOS_ERR_ACCESS_DENIED},
+                 {"old.txt", 0},
+                 {"link.txt", 0},
+                 {"Brand New.txt", 0}};
+    for (const Case& c : cases) {
+        uint16_t out = 0;
+        ASSERT_EQ(DosCreateTempAt(folder, in, &out), 0);
+        char buffer[32];
+        uint32_t n = 0, put = 0;
+        ASSERT_EQ(DosSeek(in, 0, DOS_SEEK_SET, &n), 0);
+        ASSERT_EQ(DosRead(in, buffer, sizeof buffer, &n), 0);
+        ASSERT_EQ(DosWrite(out, buffer, n, &put), 0);
+        EXPECT_EQ(Names(Host("d/work")), before) << c.onto; // nothing shows while it is written
+        EXPECT_EQ(DosReplaceFileAt(out, folder, c.onto), c.code) << c.onto;
+        if (c.code == 0) {
+            EXPECT_EQ(DosClose(out), 0);
+            EXPECT_EQ(Read("d/work/" + std::string(c.onto)), "new content") << c.onto;
+        } else {
+            EXPECT_EQ(DosDiscardTemp(out), 0);
+        }
+    }
+    EXPECT_FALSE(fs::is_symlink(Host("d/work/link.txt"))); // the link itself was replaced
+    EXPECT_EQ(Read("d/target.txt"), "what a link points to");
+    EXPECT_EQ(Read("d/work/ro.txt"), "read-only");
+    EXPECT_EQ(DosClose(in), 0);
+
+    // A link is copied with its target text; a delete checks what it deletes.
+    fs::create_symlink("../somewhere/else", Host("d/work/rel"));
+    uint16_t top = 0;
+    ASSERT_EQ(DosOpenFolder("D:\\", &top), 0);
+    ASSERT_EQ(DosCopyLinkAt(folder, "rel", top, "rel copy"), 0);
+    EXPECT_EQ(fs::read_symlink(Host("d/rel copy")), "../somewhere/else");
+    DosEntry old;
+    ASSERT_EQ(DosLookupAt(folder, "old.txt", 1, 0, &old), 0);
+    EXPECT_EQ(DosDeleteAt(folder, "old.txt", old.Device, old.Inode + 1), DOS_ERR_READ_FAULT);
+    EXPECT_TRUE(fs::exists(Host("d/work/old.txt")));
+    EXPECT_EQ(DosDeleteAt(folder, "old.txt", old.Device, old.Inode), 0);
+    EXPECT_FALSE(fs::exists(Host("d/work/old.txt")));
+    EXPECT_EQ(DosDeleteAt(folder, "ram", 0, 0), DOS_ERR_ACCESS_DENIED);
+    EXPECT_EQ(DosCloseFolder(top), 0);
+    EXPECT_EQ(DosCloseFolder(folder), 0);
 }
 
 } // namespace
