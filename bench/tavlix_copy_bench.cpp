@@ -5,17 +5,20 @@
 //   tavlix_copy_bench copytree SOURCE DEST          CopyTree of SOURCE (with subdirectories)
 //                                                   into DEST, which must not exist yet
 //   tavlix_copy_bench deletetree FOLDER             DeleteTree of FOLDER
-// A failure ends with exit code 1 (its message box is answered at once).
+// Paths may be relative to the working folder. A failure ends with exit code 1: its message box
+// is answered at once and its text written to standard error.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos/windir.h"
+#include "platform/win/testing.h"
 #include "tavlix.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +40,35 @@ int MakeTree(const char* folder, int dirs, int files) {
     return 0;
 }
 
+// Nobody sits at the screen: a message box that comes up is read out and answered with Enter
+// (OK in the boxes of a failure) by a timer of a hidden window, which runs inside the box's own
+// modal loop.
+constexpr UINT kAnswerTimer = 1;
+HWND answered = 0;
+
+LRESULT AnswerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kAnswerTimer) {
+        HWND active = GetActiveWindow();
+        std::string text = wintest::MessageBoxText(active);
+        if (!text.empty() && active != answered) {
+            answered = active;
+            std::fprintf(stderr, "tavlix_copy_bench: %s\n", text.c_str());
+            wintest::Key(VK_RETURN);
+        }
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void AnswerMessageBoxes() {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = AnswerProc;
+    wc.lpszClassName = "CopyBenchAnswer";
+    RegisterClass(&wc);
+    HWND helper = CreateWindow("CopyBenchAnswer", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    SetTimer(helper, kAnswerTimer, 10, nullptr);
+}
+
 // Maps D: to the folder of source and E: to the folder of destination.
 bool MapDrives(const std::string& d, const std::string& e) {
     testkit::TempDir windir("tavlix-bench-win"); // the table is read by DosStartup
@@ -50,12 +82,20 @@ bool MapDrives(const std::string& d, const std::string& e) {
     DosStartup();
     BrowserState.Settings.IncFlags = 6;
     RegisterBrowserResources(0);
+    AnswerMessageBoxes();
     return true;
 }
 
+// The folder that holds path, as an absolute path (path may be relative).
 std::string Parent(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return std::filesystem::absolute(path).lexically_normal().parent_path().string();
+}
+
+std::string Absolute(const std::string& path) {
+    std::string full = std::filesystem::absolute(path).lexically_normal().string();
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    return full;
 }
 
 std::string Upper(std::string s) {
@@ -65,7 +105,8 @@ std::string Upper(std::string s) {
 }
 
 std::string Base(const std::string& path) {
-    return Upper(path.substr(path.rfind('/') + 1));
+    std::string full = Absolute(path);
+    return Upper(full.substr(full.rfind('/') + 1));
 }
 
 } // namespace
@@ -76,11 +117,11 @@ int main(int argc, char** argv) {
     if (verb == "make-tree" && argc == 5)
         return MakeTree(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (verb == "copy" && argc == 4) {
-        if (!MapDrives(Parent(argv[2]), argv[3])) return 1;
+        if (!MapDrives(Parent(argv[2]), Absolute(argv[3]))) return 1;
         std::string source = "D:\\" + Base(argv[2]);
         ok = CopyOneFile(0, "E:\\", source.c_str());
     } else if (verb == "copytree" && argc == 4) {
-        if (!MapDrives(argv[2], Parent(argv[3]))) return 1;
+        if (!MapDrives(Absolute(argv[2]), Parent(argv[3]))) return 1;
         char source[PATH_SIZE] = "D:\\";
         char destination[PATH_SIZE];
         std::snprintf(destination, sizeof destination, "E:\\%s", Base(argv[3]).c_str());
