@@ -1,19 +1,23 @@
 # Shared set-up of ./run and ./test: install missing Debian packages, configure and build.
 # Sourced, not run. Expects $ROOT to be the top of the repository.
 
-# Prints the names in packages.txt that dpkg does not report as installed.
+# missing_packages [LIST...]: prints the names in the lists (default packages.txt) that dpkg
+# does not report as installed.
 missing_packages() {
-    local name status
-    while read -r name; do
-        name=${name%%#*}
-        name=${name//[[:space:]]/}
-        [ -n "$name" ] || continue
-        status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
-        case "$status" in
-            *" ok installed") ;;
-            *) printf '%s\n' "$name" ;;
-        esac
-    done <"$ROOT/packages.txt"
+    local name status list lists=("$@")
+    [ ${#lists[@]} -gt 0 ] || lists=("$ROOT/packages.txt")
+    for list in "${lists[@]}"; do
+        while read -r name; do
+            name=${name%%#*}
+            name=${name//[[:space:]]/}
+            [ -n "$name" ] || continue
+            status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+            case "$status" in
+                *" ok installed") ;;
+                *) printf '%s\n' "$name" ;;
+            esac
+        done <"$list"
+    done
 }
 
 # The locks of dpkg and apt that another package manager (an update, a software centre) holds
@@ -46,11 +50,12 @@ wait_for_package_manager() {
     done
 }
 
-# Installs what is missing: through apt-get as root, else tells the user the one line to run.
-# apt-get waits by itself for a lock taken in the moment between the wait and its start.
+# ensure_packages [LIST...]: installs what is missing from the lists (default packages.txt):
+# through apt-get as root, else tells the user the one line to run. apt-get waits by itself for
+# a lock taken in the moment between the wait and its start.
 ensure_packages() {
     local missing
-    missing=$(missing_packages | tr '\n' ' ')
+    missing=$(missing_packages "$@" | tr '\n' ' ')
     missing=${missing% }
     [ -n "$missing" ] || return 0
     if [ "$(id -u)" -ne 0 ]; then
