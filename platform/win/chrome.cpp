@@ -256,13 +256,16 @@ int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle
     return width;
 }
 
-int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style) {
-    bool prefix = style.prefix;
-    int limit = std::max(1, int(rect.right - rect.left));
-    int height = LineHeight(hdc);
-    int y = rect.top;
+namespace {
+
+// Breaks text into the lines that fit `limit` pixels (see DrawWrapped) and calls line(label) for
+// each, from the top, while keep_going() answers true.
+template <class Line, class More>
+void BreakLines(HDC hdc, int limit, std::string_view text, bool prefix, Line line,
+                More keep_going) {
+    limit = std::max(1, limit);
     size_t pos = 0;
-    while (pos <= text.size() && y < rect.bottom) {
+    while (pos <= text.size() && keep_going()) {
         size_t lineEnd = text.find('\n', pos);
         if (lineEnd == std::string_view::npos) lineEnd = text.size();
         std::string_view para = text.substr(pos, lineEnd - pos);
@@ -285,17 +288,35 @@ int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelSty
                 if (lastBlank != std::string_view::npos && lastBlank > start) best = lastBlank;
                 if (best == start) best = start + 1; // a character wider than the line
             }
-            std::string_view line = para.substr(start, best - start);
-            Label label = ParseLabel(line, prefix);
-            DrawLine(hdc, rect, y, label, TextWidth(hdc, label.text), style);
-            y += height;
+            line(ParseLabel(para.substr(start, best - start), prefix));
             start = best;
             while (start < para.size() && para[start] == ' ')
                 ++start;
-        } while (start < para.size() && y < rect.bottom);
+        } while (start < para.size() && keep_going());
         pos = lineEnd + 1;
     }
+}
+
+} // namespace
+
+int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style) {
+    int height = LineHeight(hdc);
+    int y = rect.top;
+    BreakLines(
+        hdc, rect.right - rect.left, text, style.prefix,
+        [&](const Label& label) {
+            DrawLine(hdc, rect, y, label, TextWidth(hdc, label.text), style);
+            y += height;
+        },
+        [&] { return y < rect.bottom; });
     return y - rect.top;
+}
+
+int WrappedHeight(HDC hdc, int width, std::string_view text, bool prefix) {
+    int lines = 0;
+    BreakLines(
+        hdc, width, text, prefix, [&](const Label&) { ++lines; }, [] { return true; });
+    return lines * LineHeight(hdc);
 }
 
 } // namespace chrome

@@ -86,5 +86,7 @@ int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle
 // Word-wrapped text, lines broken at blanks (a word too long for a line is broken where it
 // must); explicit line ends are kept. Answers the height used.
 int DrawWrapped(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style);
+// The height DrawWrapped would use for text in lines of width pixels, without a limit below.
+int WrappedHeight(HDC hdc, int width, std::string_view text, bool prefix);
 
 } // namespace chrome

@@ -192,6 +192,10 @@ struct Hooks {
     // A child that takes no mouse input and lies under its siblings (a group box): hit testing
     // passes through it, and it is painted only where no sibling covers it.
     bool (*transparentChild)(HWND hwnd) = nullptr;
+    // A child that shows only a part of itself (a label, its lines of text): false for any
+    // other. Its part (window coordinates) hides the siblings under it; the rest of it lies
+    // under its siblings' parts, and under the whole of the siblings above it.
+    bool (*shownPart)(HWND hwnd, RECT* part) = nullptr;
 };
 Hooks& GetHooks();
 

@@ -96,6 +96,16 @@ static bool IsTransparentChild(Wnd* w) {
            GetHooks().transparentChild(w->hwnd);
 }
 
+// The part of a child that hides its siblings, in surface coordinates: all of it, unless it is
+// one that shows only a part of itself.
+static RECT ShownPartInSurface(Wnd* w) {
+    RECT whole = WindowRectInSurface(w);
+    RECT part;
+    if (!IsChildStyle(w->style) || !GetHooks().shownPart || !GetHooks().shownPart(w->hwnd, &part))
+        return whole;
+    return Intersect(Offset(part, whole.left, whole.top), whole);
+}
+
 Region VisibleRegion(Wnd* w, bool client) {
     Region region;
     Wnd* top = TopLevelOf(w);
@@ -107,16 +117,27 @@ Region VisibleRegion(Wnd* w, bool client) {
         if (!p) break;
         region.Intersect(ClientRectInSurface(p));
         int index = IndexIn(p->children, a->hwnd);
-        for (int i = 0; i < index; ++i) {
+        // What of a shows and what of its siblings hides it (see the shownPart hook).
+        RECT own = ShownPartInSurface(a);
+        auto subtractOutsideOwn = [&](const RECT& r) {
+            Region rest;
+            rest.rects.push_back(r);
+            rest.Subtract(own);
+            for (const RECT& piece : rest.rects)
+                region.Subtract(piece);
+        };
+        for (int i = 0; i < int(p->children.size()); ++i) {
             Wnd* sib = GetWnd(p->children[i]);
-            if (sib && (sib->style & WS_VISIBLE) && !IsTransparentChild(sib))
+            if (i == index || !sib || !(sib->style & WS_VISIBLE) || IsTransparentChild(sib))
+                continue;
+            if (IsTransparentChild(a)) { // a group box lies under all its siblings
                 region.Subtract(WindowRectInSurface(sib));
-        }
-        // A transparent child (a group box) lies under all its siblings.
-        for (int i = index + 1; IsTransparentChild(a) && i < int(p->children.size()); ++i) {
-            Wnd* sib = GetWnd(p->children[i]);
-            if (sib && (sib->style & WS_VISIBLE) && !IsTransparentChild(sib))
-                region.Subtract(WindowRectInSurface(sib));
+            } else if (i < index) { // above a
+                region.Subtract(ShownPartInSurface(sib));
+                subtractOutsideOwn(WindowRectInSurface(sib));
+            } else { // under a
+                subtractOutsideOwn(ShownPartInSurface(sib));
+            }
         }
         a = p;
     }

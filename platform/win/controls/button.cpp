@@ -71,8 +71,14 @@ struct Button {
                            .enabled = enabled,
                            .prefix = true});
         if (focused) {
+            // Two pixels inside the bevel, but never across the text's line: in a button
+            // hardly higher than a line it runs along the bevel instead.
+            int line = chrome::LineHeight(hdc);
+            int textTop = label.top + (label.bottom - label.top - line) / 2;
             RECT f = r;
-            InflateRect(&f, -2, -2);
+            InflateRect(&f, -2, 0);
+            f.top = std::max(r.top, std::min(r.top + 2, textTop - 1));
+            f.bottom = std::min(r.bottom, std::max(r.bottom - 2, textTop + line + 1));
             chrome::DrawFocus(hdc, f);
         }
     }

@@ -132,6 +132,12 @@ Ink InkOf(HWND hwnd, int x0, int y0, int w, int h, COLORREF background) {
     return ink;
 }
 
+std::string WindowTextOf(HWND hwnd) {
+    char text[128] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
 std::string Shown(int ch) {
     char text[32];
     std::snprintf(text, sizeof text, "character %d '%c'", ch, ch < 127 ? ch : '?');
@@ -222,6 +228,46 @@ TEST(SystemFont, EveryGlyphShowsWholeAloneOnAWrappedLineAndInAListRow) {
             }
             EXPECT_TRUE(same) << "as a row of a list box";
         }
+    }
+}
+
+// Labels that overlap, as a dialog template's lines 12 units high and 10 apart do: each shows
+// its whole text, the top rows of its tall letters included, also after the one above it
+// changed its text and painted again alone.
+TEST(SystemFont, OverlappingLabelsShowTheirWholeText) {
+    wintest::Layer layer;
+    const win::FontInfo& f = win::SystemFont();
+    int line = f.height + f.externalLeading;
+    int pitch = win::DluToPixelsY(10), height = win::DluToPixelsY(12);
+    ASSERT_LT(pitch, height);
+    HWND main = CreateWindow("static", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, 0, 0,
+                             0, nullptr);
+    const char* texts[] = {"A browser for files", "Settings: TAVLIX.INI", "in the Windows folder."};
+    HWND labels[3];
+    for (int i = 0; i < 3; ++i)
+        labels[i] = CreateWindow("static", texts[i], WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
+                                 10 + i * pitch, 200, height, main, 0, 0, nullptr);
+    wintest::Pump();
+    COLORREF back = wintest::Pixel(labels[2], 199, height - 1);
+    auto alone = [&](const char* text) {
+        HDC dc = GetDC(main);
+        RECT clear{0, 200, 400, 200 + line};
+        FillRect(dc, &clear, GetStockObject(WHITE_BRUSH));
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, 0, 200, text, -1);
+        ReleaseDC(main, dc);
+        return InkOf(main, 0, 200, 200, line, RGB(255, 255, 255));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as shown" : "after the first label changed");
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(texts[i]);
+            std::string text = WindowTextOf(labels[i]);
+            EXPECT_EQ(InkOf(labels[i], 0, 0, 200, line, back), alone(text.c_str()));
+        }
+        texts[0] = "A browser for files, tall";
+        SetWindowText(labels[0], texts[0]);
+        wintest::Pump();
     }
 }
 
