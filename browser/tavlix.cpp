@@ -8,6 +8,7 @@
 
 #include "platform/dos/windir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -114,13 +115,17 @@ Placement ReadPlacement() {
     int width = 2 * GetSystemMetrics(SM_CXFRAME) + 3 * s.ColumnWidth + 4 * s.AveCharWidth + 110;
     p.cx = ReadNumber("cx", width);
     p.cy = ReadNumber("cy", 400);
-    // A window whose title bar would lie wholly off the screen could never be reached: it opens
-    // at the default position instead.
+    // A window that would show less than its title and menu bars and 100 x 50 pixels below
+    // them on the screen, whole from its top edge, could hardly be reached: it opens at the
+    // default position instead.
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    RECT title = {p.x, p.y, p.x + (p.cx > 0 ? p.cx : 1),
-                  p.y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)};
-    RECT common;
-    if (!IntersectRect(&common, &screen, &title)) {
+    int bars =
+        GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+    int wide = p.cx > 0 ? p.cx : 1, high = p.cy > 0 ? p.cy : 1;
+    RECT needed = {p.x, p.y, p.x + wide, p.y + std::min(high, bars + 50)};
+    RECT shown;
+    if (!IntersectRect(&shown, &screen, &needed) || shown.top != needed.top ||
+        shown.bottom != needed.bottom || shown.right - shown.left < std::min(wide, 100)) {
         p.x = 40;
         p.y = 40;
     }

@@ -247,6 +247,24 @@ std::vector<uint32_t> IconPixels(const IconTemplate& t) {
     return pixels;
 }
 
+std::vector<uint32_t> IconPixels(const IconTemplate& t, int size) {
+    std::vector<uint32_t> art = IconPixels(t);
+    if (art.empty() || size <= 0) return {};
+    int side = std::max(t.width, t.height);
+    int up = side <= size ? size / side : 1;
+    int down = side <= size ? 1 : (side + size - 1) / size;
+    int w = t.width * up / down, h = t.height * up / down;
+    int left = (size - w) / 2, top = (size - h) / 2;
+    std::vector<uint32_t> out(static_cast<size_t>(size) * size, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sx = x * down / up + (down - 1) / 2, sy = y * down / up + (down - 1) / 2;
+            out[static_cast<size_t>((top + y) * size + left + x)] =
+                art[static_cast<size_t>(sy * t.width + sx)];
+        }
+    return out;
+}
+
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     const IconTemplate* t = FindIconTemplate(icon);
     if (!t || !hdc || t->width <= 0 || t->height <= 0) return FALSE;

@@ -93,6 +93,11 @@ const IconTemplate* FindIconTemplate(HICON icon);
 const IconTemplate* StandardIconTemplate(LPCSTR name);
 // The pixel art as 0xAARRGGBB pixels, row by row: palette colours opaque, the rest clear.
 std::vector<uint32_t> IconPixels(const IconTemplate& icon);
+// The icon at size x size pixels, by a whole factor with nearest-neighbour sampling, so that
+// every pixel of the pixel art stays a sharp square: up by the largest factor that fits, or down
+// by the smallest divisor that fits, centred on a clear square. The window manager's icons and
+// the installed ones are made so.
+std::vector<uint32_t> IconPixels(const IconTemplate& icon, int size);
 struct MenuTemplateRef {
     const MenuItemTemplate* items = nullptr;
     size_t count = 0;

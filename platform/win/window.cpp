@@ -63,8 +63,19 @@ void ShowIcon(Wnd* w) {
         icon = o->cls ? o->cls->icon : 0;
     const IconTemplate* art = icon ? FindIconTemplate(icon) : StandardIconTemplate(IDI_APPLICATION);
     if (!art || art->width <= 0 || art->height <= 0) return;
-    std::vector<uint32_t> pixels = IconPixels(*art);
-    backend::SetOsWindowIcon(w->top->os, pixels.data(), art->width, art->height);
+    // The sizes task bars, switchers and title bars ask for, each sharp.
+    std::vector<backend::IconImage> images;
+    for (int size : {16, 32, 48, 64})
+        images.push_back({size, IconPixels(*art, size)});
+    backend::SetOsWindowIcons(w->top->os, images);
+}
+
+// A top-level window whose owner is disabled waits for it: the window manager is told it is
+// modal, and told again when the owner is enabled.
+void ShowModalState(Wnd* w) {
+    Wnd* owner = GetWnd(w->parent);
+    if (w->top && w->top->os && owner)
+        backend::SetOsWindowModal(w->top->os, owner->style & WS_DISABLED);
 }
 
 bool IsDecorated(const Wnd* w) {
@@ -475,6 +486,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         if (parentWnd && parentWnd->top && o.decorated) o.owner = parentWnd->top->os;
         t.os = backend::CreateOsWindow(o);
         if (o.decorated) ShowIcon(w);
+        if (o.owner) ShowModalState(w);
         ResizeTopLevelSurface(w, o.width, o.height);
         c.tops.push_back(hwnd);
         if (!t.os) { // no display: a top-level window without an OS window is not created
@@ -734,6 +746,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (c.focus && IsWithin(c.focus, hwnd)) SetFocus(0);
     } else {
         return wasDisabled;
+    }
+    if (w->top) {
+        for (HWND h : C().tops)
+            if (Wnd* owned = GetWnd(h); owned && owned->parent == hwnd) ShowModalState(owned);
     }
     if (!(w = GetWnd(hwnd))) return wasDisabled;
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);

@@ -1,7 +1,6 @@
 // The build's icon tool: writes a Windows-style program's own icon resource as PNG images for
-// the desktop's icon theme. Each size is made by a whole factor with nearest-neighbour sampling,
-// so every pixel of the pixel art stays a sharp square: up by the largest factor that fits, or
-// down by the smallest divisor that fits, centred on a clear square of the size.
+// the desktop's icon theme. Each size is made by the layer's whole-factor rule (IconPixels in
+// resources.h), the one the window manager's icons of the running program follow too.
 //
 //   program_icons OUTDIR SIZE...      writes OUTDIR/SIZExSIZE/apps/NAME.png for each size
 //
@@ -26,21 +25,6 @@ struct Image {
     std::vector<uint32_t> pixels; // 0xAARRGGBB, row by row
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
-
-// The icon at `size` pixels square, by the rule at the top of this file.
-Image Scaled(const Image& icon, int size) {
-    int side = std::max(icon.width, icon.height);
-    int up = side <= size ? size / side : 1;
-    int down = side <= size ? 1 : (side + size - 1) / size;
-    int w = icon.width * up / down, h = icon.height * up / down;
-    int left = (size - w) / 2, top = (size - h) / 2;
-    Image out{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size, 0)};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.pixels[static_cast<size_t>((top + y) * size + left + x)] =
-                icon.at(x * down / up + (down - 1) / 2, y * down / up + (down - 1) / 2);
-    return out;
-}
 
 bool WritePng(const std::filesystem::path& path, const Image& image) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -87,7 +71,6 @@ int main(int argc, char** argv) {
                      program.icon);
         return 1;
     }
-    Image icon{resource->width, resource->height, IconPixels(*resource)};
     for (int i = 2; i < argc; ++i) {
         int size = std::atoi(argv[i]);
         if (size <= 0 || size > 1024) {
@@ -99,7 +82,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         std::filesystem::path file = dir / (std::string(program.usage.name) + ".png");
-        if (error || !WritePng(file, Scaled(icon, size))) {
+        if (error || !WritePng(file, Image{size, size, IconPixels(*resource, size)})) {
             std::fprintf(stderr, "program_icons: cannot write %s\n", file.c_str());
             return 1;
         }

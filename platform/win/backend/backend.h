@@ -81,8 +81,16 @@ void GetOsWindowPosition(OsWindow window, int* x, int* y);
 void MaximizeOsWindow(OsWindow window);
 void MinimizeOsWindow(OsWindow window);
 void RestoreOsWindow(OsWindow window);
-// The icon the window manager shows for the window: 0xAARRGGBB pixels, width * height.
-void SetOsWindowIcon(OsWindow window, const uint32_t* pixels, int width, int height);
+// The icon the window manager shows for the window, in the sizes given (task bars and
+// switchers pick the one they show): square images of 0xAARRGGBB pixels.
+struct IconImage {
+    int size = 0;
+    std::vector<uint32_t> pixels; // size * size
+};
+void SetOsWindowIcons(OsWindow window, const std::vector<IconImage>& images);
+// A dialog whose owner waits for it: the window manager keeps it above the owner
+// (_NET_WM_STATE_MODAL under X).
+void SetOsWindowModal(OsWindow window, bool modal);
 // Copies 0x00RRGGBB pixels (pitch in pixels) to the window and shows them.
 void Present(OsWindow window, const uint32_t* pixels, int width, int height, int pitch);
 void ScreenSize(int* width, int* height);

@@ -9,6 +9,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <array>
@@ -117,18 +118,42 @@ std::atomic<uint32_t> g_wake_event{0};
 
 void LearnXConnection(SDL_Window* w);
 
-// Tells an X window manager that the (not yet mapped) window is a dialog; SDL itself only knows
-// normal, utility, tooltip and popup-menu windows. Other displays have no such property.
-void MarkAsDialog(SDL_Window* w) {
+// The X display and window of an SDL window; false where SDL drives another kind of display.
+bool XWindowOf(SDL_Window* w, Display** display, Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&dialog), 1);
-    XFlush(display);
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    *display = info.info.x11.display;
+    *window = info.info.x11.window;
+    return true;
+}
+
+Atom AtomOf(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+// Tells an X window manager that the (not yet mapped) window is a dialog; SDL itself only knows
+// normal, utility, tooltip and popup-menu windows. Other displays have no such property.
+void MarkAsDialog(Display* display, Window window) {
+    Atom dialog = AtomOf(display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(display, window, AtomOf(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+}
+
+// A window manager that draws a frame puts it where the window asked to be (north-west gravity),
+// and the window itself as far right and down as the frame is wide: a position read back and
+// given again at the next start would move the window by the frame at every start. With static
+// gravity the position asked for is the window's own, under any window manager and none, as it
+// is read back.
+void KeepPositionAsGiven(Display* display, Window window) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    long supplied = 0;
+    XGetWMNormalHints(display, window, hints, &supplied);
+    hints->flags |= PWinGravity;
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
 }
 
 // Startup notification, as the freedesktop.org protocol has it: a launcher that starts a program
@@ -321,9 +346,19 @@ OsWindow CreateOsWindow(const WindowOptions& options) {
                                      ToDevice(std::max(1, options.height)), flags);
     if (!w) return 0;
     LearnXConnection(w);
-    if (SDL_Window* owner = Find(options.owner); owner && !options.popup)
-        SDL_SetWindowModalFor(w, owner); // transient for the owner (WM_TRANSIENT_FOR under X)
-    if (options.dialog) MarkAsDialog(w);
+    SDL_Window* owner = options.popup ? nullptr : Find(options.owner);
+    if (owner) SDL_SetWindowModalFor(w, owner); // transient for the owner (WM_TRANSIENT_FOR)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(w, &display, &xwindow)) {
+        // SDL makes a window without an owner transient for the root window where it finds no
+        // window manager of the desktop standards, and a window manager that knows only the
+        // older conventions then draws no title bar for it: such a window has no transient hint.
+        if (!owner && !options.popup) XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
+        if (options.decorated) KeepPositionAsGiven(display, xwindow);
+        if (options.dialog) MarkAsDialog(display, xwindow);
+        XFlush(display);
+    }
     return SDL_GetWindowID(w);
 }
 
@@ -359,7 +394,18 @@ void SetOsWindowTitle(OsWindow window, const char* title) {
 }
 
 void MoveOsWindow(OsWindow window, int x, int y) {
-    if (SDL_Window* w = Find(window)) SDL_SetWindowPosition(w, ToDevice(x), ToDevice(y));
+    SDL_Window* w = Find(window);
+    if (!w) return;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(w, &display, &xwindow)) {
+        // SDL would take the frame's extents off the position, which static gravity (see
+        // KeepPositionAsGiven) has already done; the window's new place comes back as an event.
+        XMoveWindow(display, xwindow, ToDevice(x), ToDevice(y));
+        XFlush(display);
+        return;
+    }
+    SDL_SetWindowPosition(w, ToDevice(x), ToDevice(y));
 }
 
 void ResizeOsWindow(OsWindow window, int width, int height) {
@@ -388,14 +434,78 @@ void RestoreOsWindow(OsWindow window) {
     if (SDL_Window* w = Find(window)) SDL_RestoreWindow(w);
 }
 
-void SetOsWindowIcon(OsWindow window, const uint32_t* pixels, int width, int height) {
+void SetOsWindowIcons(OsWindow window, const std::vector<IconImage>& images) {
     SDL_Window* w = Find(window);
-    if (!w || !pixels || width <= 0 || height <= 0) return;
+    if (!w || images.empty()) return;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(w, &display, &xwindow)) {
+        // _NET_WM_ICON: width, height and the pixels of each image, one after the other, each
+        // number a long of the client as format 32 properties are.
+        std::vector<long> data;
+        for (const IconImage& image : images) {
+            data.push_back(image.size);
+            data.push_back(image.size);
+            for (uint32_t p : image.pixels)
+                data.push_back(static_cast<long>(p));
+        }
+        XChangeProperty(display, xwindow, AtomOf(display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
+        XFlush(display);
+        return;
+    }
+    // Other displays take one image: the one nearest to 32 pixels.
+    const IconImage* best = &images.front();
+    for (const IconImage& image : images)
+        if (std::abs(image.size - 32) < std::abs(best->size - 32)) best = &image;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<uint32_t*>(best->pixels.data()), best->size, best->size, 32, best->size * 4,
+        SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(w, icon); // SDL keeps a copy
     SDL_FreeSurface(icon);
+}
+
+void SetOsWindowModal(OsWindow window, bool modal) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(Find(window), &display, &xwindow)) return;
+    Atom state = AtomOf(display, "_NET_WM_STATE"), atom = AtomOf(display, "_NET_WM_STATE_MODAL");
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, xwindow, &attributes) && attributes.map_state != IsUnmapped) {
+        // A mapped window asks the window manager, which keeps the property.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xwindow;
+        e.xclient.message_type = state;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = modal ? 1 : 0; // add, remove
+        e.xclient.data.l[1] = static_cast<long>(atom);
+        e.xclient.data.l[3] = 1; // from a normal program
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        // Before it is mapped the window sets the property itself.
+        std::vector<Atom> atoms;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32) {
+            const Atom* old = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                if (old[i] != atom) atoms.push_back(old[i]);
+        }
+        if (data) XFree(data);
+        if (modal) atoms.push_back(atom);
+        XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+    }
+    XFlush(display);
 }
 
 namespace {

@@ -39,6 +39,11 @@ suite_script_test(os_windows_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/os_windows_e2e.sh
             ${CMAKE_BINARY_DIR}/bin)
 
+# Top-level windows under window managers that draw frames (twm, openbox): tavlix's placement
+# kept from start to start, transient and modal hints, the icon's sizes.
+suite_script_test(window_manager_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_e2e.sh ${CMAKE_BINARY_DIR}/bin)
+
 # An idle program on a real X server sleeps, and X input still wakes it.
 suite_script_test(idle_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/idle_e2e.sh
