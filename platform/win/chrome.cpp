@@ -216,6 +216,12 @@ int LineHeight(HDC hdc) {
     return tm.tmHeight + tm.tmExternalLeading;
 }
 
+int TextHeight(HDC hdc) {
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    return tm.tmHeight;
+}
+
 namespace {
 
 void TextAt(HDC hdc, int x, int y, const Label& label, COLORREF color) {
@@ -249,7 +255,7 @@ void DrawLine(HDC hdc, const RECT& rect, int y, const Label& label, int width,
 int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style) {
     Label label = ParseLabel(text, style.prefix);
     int width = TextWidth(hdc, label.text);
-    int height = LineHeight(hdc);
+    int height = TextHeight(hdc);
     int y = style.vertical == VAlign::Middle ? rect.top + (rect.bottom - rect.top - height) / 2
                                              : rect.top;
     DrawLine(hdc, rect, y, label, width, style);

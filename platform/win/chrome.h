@@ -68,7 +68,8 @@ enum class Align { Left, Center, Right };
 enum class VAlign { Top, Middle };
 struct LabelStyle {
     Align align = Align::Left;
-    VAlign vertical = VAlign::Top; // of one line in its rect (wrapped text starts at the top)
+    VAlign vertical = VAlign::Top; // of one line in its rect (wrapped text starts at the top);
+                                   // Middle centres the glyphs' height, TextHeight()
     bool enabled = true;           // false: embossed in highlight and shadow
     bool prefix = false;           // "&" marks the mnemonic
     Role color = Role::ButtonText; // of enabled text
@@ -80,6 +81,7 @@ struct Label {
 Label ParseLabel(std::string_view text, bool prefix);
 int TextWidth(HDC hdc, std::string_view text);
 int LineHeight(HDC hdc); // height plus external leading of the selected font
+int TextHeight(HDC hdc); // the height alone: from the tallest glyph's top to the deepest's foot
 // Draws one line of text in rect (clipped to nothing: the caller's rect should fit). Answers the
 // text's width.
 int DrawLabel(HDC hdc, const RECT& rect, std::string_view text, const LabelStyle& style);

@@ -119,7 +119,7 @@ bool DevicePixels(OsWindow window, std::vector<uint32_t>* pixels, int* width, in
 // character set (Latin-1). The metrics are the real extent of what is drawn: the ascent and the
 // descent are those of the tallest and the deepest glyph of the printable Latin-1 characters, so
 // that a line of `height` rows holds every pixel of every glyph; line_skip is the face's own
-// distance from one baseline to the next (at least `height`).
+// distance from one baseline to the next, at least one row more than `height`.
 struct FontMetrics {
     int height = 0, ascent = 0, descent = 0, line_skip = 0, average_width = 0, max_width = 0;
 };

@@ -102,7 +102,10 @@ bool OpenFont(const FontFile& file, int size_px) {
     m.ascent = ascent;
     m.descent = descent;
     m.height = ascent + descent;
-    m.line_skip = std::max(m.height, Ceil26(f->face->size->metrics.height));
+    // Lines never touch: the face's own spacing, but at least one clear row between the
+    // deepest descender of a line and the tallest accent of the next (the row where a list box
+    // draws its focus rectangle, which would otherwise cross every underscore).
+    m.line_skip = std::max(m.height + 1, Ceil26(f->face->size->metrics.height));
     m.average_width = count ? (sum + count / 2) / count : 1;
     m.max_width = widest;
     g_font = f.release();

@@ -73,7 +73,7 @@ struct Button {
         if (focused) {
             // Two pixels inside the bevel, but never across the text's line: in a button
             // hardly higher than a line it runs along the bevel instead.
-            int line = chrome::LineHeight(hdc);
+            int line = chrome::TextHeight(hdc);
             int textTop = label.top + (label.bottom - label.top - line) / 2;
             RECT f = r;
             InflateRect(&f, -2, 0);

@@ -222,18 +222,19 @@ TEST(Scaling, AClickAtADevicePixelReachesTheControlItShows) {
             EXPECT_TRUE(Commands().empty());
         }
     }
-    // The list box takes the row under the pointer: device row 2 * (row height) + 1 is row 1.
+    // The list box takes the row under the pointer: device row 2 * (2 * row height) + 1 is
+    // row 2, the one above it row 1.
     TEXTMETRIC tm;
     HDC dc = GetDC(s.list);
     GetTextMetrics(dc, &tm);
     ReleaseDC(s.list, dc);
-    int row = tm.tmHeight;
-    wintest::ClickDevicePixel(s.list, 20, 2 * (3 * row) + 1);
-    wintest::Pump();
-    EXPECT_EQ(SendMessage(s.list, LB_GETCURSEL, 0, 0), 3);
-    wintest::ClickDevicePixel(s.list, 20, 2 * (3 * row) - 1);
+    int row = tm.tmHeight + tm.tmExternalLeading;
+    wintest::ClickDevicePixel(s.list, 20, 2 * (2 * row) + 1);
     wintest::Pump();
     EXPECT_EQ(SendMessage(s.list, LB_GETCURSEL, 0, 0), 2);
+    wintest::ClickDevicePixel(s.list, 20, 2 * (2 * row) - 1);
+    wintest::Pump();
+    EXPECT_EQ(SendMessage(s.list, LB_GETCURSEL, 0, 0), 1);
     EndScene();
 }
 
