@@ -47,6 +47,7 @@ struct Static {
     }
     void repaintSiblings() const {
         HWND parent = GetParent(hwnd);
+        if (!parent || !(Style(hwnd) & WS_CHILD)) return; // a top-level window has no siblings
         RECT mine;
         GetWindowRect(hwnd, &mine);
         for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {

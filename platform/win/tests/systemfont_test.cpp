@@ -220,13 +220,32 @@ TEST(SystemFont, EveryGlyphShowsWholeAloneOnAWrappedLineAndInAListRow) {
             Ink inRow = InkOf(list, 0, line, box, line, listBack);
             // The row's text starts a margin right of the row's edge.
             bool same = false;
-            for (int margin = 0; margin <= 6 && !same; ++margin) {
+            int margin = 0;
+            for (; margin <= 6 && !same; ++margin) {
                 Ink shifted;
                 for (const auto& [x, y] : expected)
                     shifted.insert({x + margin, y});
                 same = shifted == inRow;
             }
+            --margin;
             EXPECT_TRUE(same) << "as a row of a list box";
+
+            // Selected, in a list with the focus: the focus rectangle runs along the row's edges
+            // and its bottom row is clear of every glyph; within the edges the glyph is whole.
+            SendMessage(list, LB_SETCURSEL, 1, 0);
+            SetFocus(list);
+            wintest::Pump();
+            Ink focused;
+            for (const auto& [x, y] :
+                 InkOf(list, 1, line + 1, box - 2, line - 2, GetSysColor(COLOR_HIGHLIGHT)))
+                focused.insert({x + 1 - margin, y + 1});
+            Ink inside;
+            for (const auto& [x, y] : expected) {
+                EXPECT_LT(y, line - 1) << "under the focus rectangle's bottom edge";
+                if (y >= 1 && x + margin >= 1) inside.insert({x, y});
+            }
+            EXPECT_EQ(focused, inside) << "as the focused row of a list box";
+            SetFocus(main);
         }
     }
 }
