@@ -19,7 +19,9 @@ export SDL_DISKAUDIOFILEIN=$tmp/in.raw SDL_DISKAUDIOFILE=$tmp/out.raw
 pid=$!
 wid=$(wait_window --name '^Sonavox$') || fail "no window called Sonavox"
 sleep 0.5
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no icon"
+# (read whole: grep -q would stop at the first of the icon's sizes and break xprop's pipe)
+icons=$(xprop -id "$wid" _NET_WM_ICON)
+[[ $icons == *'Icon (32 x 32)'* ]] || fail "the window has no icon"
 
 # Record has the focus and is the default button: Enter starts recording; the focus moves to
 # End, which the space bar presses. Then Play has the focus; it gets a mouse click.

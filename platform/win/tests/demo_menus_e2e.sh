@@ -36,7 +36,9 @@ wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
 xdotool windowmove --sync "$wid" 20 20
 sleep 0.4
 # The main window shows its class's icon (the standard application icon: it names none).
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || { echo "no window icon" >&2; exit 1; }
+# (read whole: grep -q would stop at the first of the icon's sizes and break xprop's pipe)
+icons=$(xprop -id "$wid" _NET_WM_ICON)
+[[ $icons == *'Icon (32 x 32)'* ]] || { echo "no window icon" >&2; exit 1; }
 # A click on "File" in the menu bar opens its popup; Esc closes it again.
 xdotool mousemove --window "$wid" 16 8 click 1
 sleep 0.4
