@@ -26,13 +26,15 @@ set(SUITE_TEST_ENV
     "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 
-# suite_gtest(NAME LABEL label [THREADS] SOURCES ... LIBS ... [ENV NAME=VALUE ...] [TIMEOUT s])
+# suite_gtest(NAME LABEL label [THREADS] SOURCES ... LIBS ... [ENV NAME=VALUE ...] [TIMEOUT s]
+#             [PREFIX text])
 # One GoogleTest binary; each TEST becomes its own CTest test with the given label (and the label
 # threads with THREADS, for a binary whose tests start threads or are called from them). The test
 # environment (SUITE_TEST_ENV, then ENV) is compiled into the binary's main(), so it holds when
-# the binary is started by hand too.
+# the binary is started by hand too. PREFIX goes before each test's name (the same sources built
+# twice, in another environment).
 function(suite_gtest name)
-    cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT A_LABEL)
         set(A_LABEL unit)
     endif()
@@ -46,6 +48,7 @@ function(suite_gtest name)
     string(REPLACE ";" "\\037" env_text "${env}")
     target_compile_definitions(${name} PRIVATE "SUITE_TEST_ENVIRONMENT=\"${env_text}\"")
     gtest_discover_tests(${name}
+        TEST_PREFIX "${A_PREFIX}"
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
     if(A_THREADS)

@@ -32,6 +32,8 @@ struct Folder {
     struct timespec scanned {};      // when the folder was last read in full
     bool ownChange = false;          // mtime comes from a change the layer made itself
     bool dirty = true;               // must be read again before use
+    int wd = -1;                     // its watch (dos_watch.h), or -1
+    bool untrusted = false;          // no watch covers it: the program looks again itself
 };
 
 // What the names are wanted for: a listing must see every entry, a lookup only the one it asks.

@@ -63,6 +63,8 @@ public:
     int FindShort(std::string_view upperName) const;
     // The present entry of a host name, or -1.
     int FindHost(std::string_view host) const;
+    // Whether a host name was ever seen here, present or gone.
+    bool KnowsHost(std::string_view host) const { return byHost_.count(std::string(host)) != 0; }
     // Whether a short name is given to any entry, present or gone.
     bool ShortNameTaken(std::string_view upperName) const;
     // Frees a short name kept for an entry that is gone, so that a new entry can have it.

@@ -44,6 +44,7 @@
 #include "dos_host.h"
 #include "dos_ini.h"
 #include "dos_names.h"
+#include "dos_watch.h"
 #include "windir.h"
 
 using dosfolders::At;
@@ -287,6 +288,7 @@ void Start() {
         layer.rootIno = root.st_ino;
     }
     layer.folders.Clear();
+    doswatch::Restart();
     layer.lastError = 0;
     layer.started = true;
     // A write past the process's file-size limit is a failed write (a short count, as a full
@@ -1058,6 +1060,7 @@ int DosSetAttr(const char* path, uint16_t attrib) {
             return Done(doshost::DosCodeFromErrno(err));
         }
     }
+    doswatch::OwnTouched(r.host);
     mode_t target = readOnly ? readonlyMode : (wasReadOnly ? writable : mode);
     if ((writeXattr && wasReadOnly) || target != mode) {
         if (chmod(host, target) != 0) {
@@ -1159,6 +1162,7 @@ int DosCopyHostMode(uint16_t from, uint16_t to) {
     mode_t keep = ds.st_mode & 0222;
     mode_t take = ss.st_mode & 0555;
     if (fchmod(dst->fd, keep | take) != 0) return Done(doshost::DosCodeFromErrno(errno));
+    doswatch::OwnTouched(dst->host);
     return 0;
 }
 
@@ -1377,6 +1381,7 @@ int DosClose(uint16_t handle) {
         if (stored >= 0 && !(stored & DOS_ATTR_ARCHIVE))
             doshost::WriteDosAttrib(h->host.c_str(), unsigned(stored) | DOS_ATTR_ARCHIVE);
     }
+    if (h->canWrite) doswatch::OwnTouched(h->host);
     int rc = close(h->fd);
     int err = errno;
     *h = Handle{};

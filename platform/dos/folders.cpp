@@ -13,6 +13,8 @@
 // when it is still the same folder.
 #include "dos_folders.h"
 
+#include "dos_watch.h"
+
 #include "platform/text.h"
 
 #include <cerrno>
@@ -80,6 +82,7 @@ void Adopt(Folder* f, const std::string& dir) {
 } // namespace
 
 Folder::~Folder() {
+    doswatch::Unwatch(this);
     if (fd >= 0) close(fd);
 }
 
@@ -124,6 +127,7 @@ int FolderCache::GetIn(Folder* parent, const std::string& name, const std::strin
         f->ino = sx.stx_ino;
     }
     if (f->fd < 0) OpenFd(f.get(), at, path);
+    doswatch::Watch(f.get(), parent, at, path, dir); // before the reading: no change falls between
     if (f->dirty || !SameTime(f->mtime, sx.stx_mtime) || (use == Use::Listing && Racy(*f))) {
         if (int err = ScanFolder(dir, f.get(), sx.stx_mtime)) return err;
     }

@@ -4,6 +4,7 @@
 // pending, then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops,
 // the drop of input that must not act, and the default window procedure.
 #include "core.h"
+#include "descriptors.h"
 #include "platform/text.h"
 #include "session.h"
 
@@ -55,6 +56,7 @@ bool PumpOsEvents() {
         HandleEvent(e);
         if (!CoreIfStarted()) return any;
     }
+    CallReadyDescriptors();
     if (SessionEndRequested()) CloseForSessionEnd();
     Core& c = C();
     if (c.deactivatePending) {

@@ -829,6 +829,14 @@ void DropPendingInput(void);
 // program's windows, the newest first, and a long operation that does not return to its message
 // loop asks this to stop as a Cancel would.
 BOOL SessionEnding(void);
+// The layer's own: a host descriptor (a notification queue, a table that signals changes) that
+// the message loop waits on beside the display, so that a program follows it without a timer.
+// Whenever the loop finds fd ready for one of events (POLLIN, POLLPRI), it calls ready with the
+// events it found, on the thread of the windows, modal loops included. ready must take what made
+// the descriptor ready, else it is called each time the loop looks. FALSE for a bad fd or proc.
+typedef void (*DESCRIPTORPROC)(int fd, short revents, void* context);
+BOOL WatchDescriptor(int fd, short events, DESCRIPTORPROC ready, void* context);
+void UnwatchDescriptor(int fd);
 DWORD GetTickCount(void);
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, FARPROC unused);
 BOOL KillTimer(HWND hwnd, UINT id);

@@ -100,6 +100,14 @@ void ScreenSize(int* width, int* height);
 bool PollEvent(Event* event);
 void WaitEvent(int timeout_ms);
 void Wake(); // thread-safe: makes a blocked WaitEvent return with a Wake event
+// Further descriptors WaitEvent waits on (the layer's WatchDescriptor); what a wait found them
+// ready for is kept, one entry each in the same order, until taken.
+struct WaitDescriptor {
+    int fd;
+    short events;
+};
+void SetWaitDescriptors(const std::vector<WaitDescriptor>& fds);
+std::vector<short> TakeWaitDescriptorEvents();
 void CaptureMouse(bool capture);
 uint32_t Ticks(); // milliseconds since start, the clock of Event::time_ms
 

@@ -112,6 +112,10 @@ struct State {
 };
 
 State* g_state = nullptr;
+// The layer's further descriptors (WatchDescriptor), kept across a restart of the backend, and
+// what the last waits found them ready for.
+std::vector<WaitDescriptor> g_wait_fds;
+std::vector<short> g_wait_found;
 // What Wake() needs, readable from any thread: the eventfd, and SDL's event for its own wait.
 std::atomic<int> g_wake_fd{-1};
 std::atomic<uint32_t> g_wake_event{0};
@@ -741,12 +745,31 @@ void WaitEvent(int timeout_ms) {
     }
     // Nothing from the display since the pump above, and no other thread has woken us yet (its
     // wake-up stays readable until taken): sleep until one of them speaks or the time is up.
-    pollfd fds[2] = {{g_state->wake_fd, POLLIN, 0}, {g_state->x_fd, POLLIN, 0}};
-    int count = g_state->x_fd >= 0 ? 2 : 1;
-    if (poll(fds, static_cast<nfds_t>(count), timeout_ms) > 0 && (fds[0].revents & POLLIN)) {
-        uint64_t woken;
-        [[maybe_unused]] ssize_t taken = read(g_state->wake_fd, &woken, sizeof woken);
+    std::vector<pollfd> fds = {{g_state->wake_fd, POLLIN, 0}, {g_state->x_fd, POLLIN, 0}};
+    if (g_state->x_fd < 0) fds.pop_back();
+    size_t first = fds.size();
+    for (const WaitDescriptor& d : g_wait_fds)
+        fds.push_back({d.fd, d.events, 0});
+    if (poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout_ms) > 0) {
+        if (fds[0].revents & POLLIN) {
+            uint64_t woken;
+            [[maybe_unused]] ssize_t taken = read(g_state->wake_fd, &woken, sizeof woken);
+        }
+        g_wait_found.resize(g_wait_fds.size());
+        for (size_t i = first; i < fds.size(); ++i)
+            g_wait_found[i - first] |= fds[i].revents;
     }
+}
+
+void SetWaitDescriptors(const std::vector<WaitDescriptor>& fds) {
+    g_wait_fds = fds;
+    g_wait_found.clear();
+}
+
+std::vector<short> TakeWaitDescriptorEvents() {
+    std::vector<short> found;
+    found.swap(g_wait_found);
+    return found;
 }
 
 void Wake() {

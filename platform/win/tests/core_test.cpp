@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -483,6 +485,54 @@ TEST_F(Core, AWaitingLoopSleepsUntilAPostOrATimer) {
     woken = WakeUps() - before;
     EXPECT_LE(woken, 12) << "the loop woke " << woken << " times for 5 timers";
     KillTimer(main, 1);
+}
+
+// A descriptor the loop watches is one more source of its wait: the loop sleeps while it has
+// nothing to say, and its procedure runs from the loop as soon as it has (here a pipe another
+// program writes to; the same for a notification queue).
+struct Descriptor {
+    int calls = 0;
+    short revents = 0;
+};
+void OnDescriptor(int fd, short revents, void* context) {
+    auto* d = static_cast<Descriptor*>(context);
+    ++d->calls;
+    d->revents = revents;
+    char buffer[16];
+    [[maybe_unused]] ssize_t n = read(fd, buffer, sizeof buffer);
+    PostMessage(0, WM_USER + 9, 0, 0); // so that the waiting GetMessage returns
+}
+
+TEST_F(Core, AWatchedDescriptorWakesTheWaitingLoopAndRunsItsProcedure) {
+    Main();
+    wintest::Pump();
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    Descriptor seen;
+    ASSERT_TRUE(WatchDescriptor(pipe_fds[0], POLLIN, OnDescriptor, &seen));
+    EXPECT_FALSE(WatchDescriptor(-1, POLLIN, OnDescriptor, &seen));
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        [[maybe_unused]] ssize_t n = write(pipe_fds[1], "x", 1);
+    });
+    long before = WakeUps();
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    long woken = WakeUps() - before;
+    writer.join();
+    EXPECT_EQ(m.message, WM_USER + 9);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(seen.revents & POLLIN);
+    EXPECT_LE(woken, 5) << "the loop woke " << woken << " times in 300 ms";
+    wintest::Pump();
+    EXPECT_EQ(seen.calls, 1); // nothing more to say: not called again
+
+    UnwatchDescriptor(pipe_fds[0]);
+    [[maybe_unused]] ssize_t n = write(pipe_fds[1], "y", 1);
+    wintest::Pump();
+    EXPECT_EQ(seen.calls, 1);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
 }
 
 TEST_F(Core, QuitEndsTheLoopWithItsCode) {
