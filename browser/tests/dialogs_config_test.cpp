@@ -5,6 +5,7 @@
 // window, is tested with the main window's fixture.
 #include "dialog_run.h"
 #include "fileops_fixture.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST_F(ConfigDialog, CountBoxOnOk) {
         const char* typed;
         WORD buttons;
     } cases[] = {{"99", 10}, {"11", 10}, {"10", 10}, {"4", 4}, {"0", 0}, {"x", 6}, {"-", 6}};
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         S.Settings.NumberButtons = 6;
         std::string typed = c.typed;
         int result = RunCount([typed](HWND) {
@@ -165,7 +166,7 @@ TEST_F(ConfigDialog, CountBoxOnOk) {
         });
         EXPECT_EQ(result, 1) << c.typed;
         EXPECT_EQ(S.Settings.NumberButtons, c.buttons) << c.typed;
-    }
+    });
 }
 
 // The third position gets "Info" and the tenth (beyond the count) "Open"; only the existing

@@ -2,6 +2,7 @@
 // Every output goes into a buffer of guard bytes, so that a text longer than it claims or an
 // unterminated one shows.
 #include "tavlix.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,12 @@ TEST(InfoTexts, Size) {
         {4294967294u, "4,294,967,294 Bytes"},
         {0xFFFFFFFFu, "-1 Bytes"}, // the free space of a drive that cannot be read
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         Guarded g;
         FormatSizeText(c.size, g.out());
         EXPECT_EQ(g.text(), c.text) << "size " << c.size;
         EXPECT_TRUE(g.guardsIntact()) << "size " << c.size;
-    }
+    });
 }
 
 TEST(InfoTexts, Date) {
@@ -74,12 +75,12 @@ TEST(InfoTexts, Date) {
         {word(1990, 6, 0), "June 0,1990"}, // day 0 is written as it is
         {0xFFFF, "December 31,2107"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         Guarded g;
         FormatDateText(c.date, g.out());
         EXPECT_EQ(g.text(), c.text) << "date word " << std::hex << c.date;
         EXPECT_TRUE(g.guardsIntact());
-    }
+    });
 }
 
 TEST(InfoTexts, Time) {
@@ -98,12 +99,12 @@ TEST(InfoTexts, Time) {
         {word(23, 0, 0), "11 : 00  PM"},
         {word(9, 10, 31), "9 : 10  AM"}, // seconds are not shown
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         Guarded g;
         FormatTimeText(c.time, g.out());
         EXPECT_EQ(g.text(), c.text) << "time word " << std::hex << c.time;
         EXPECT_TRUE(g.guardsIntact());
-    }
+    });
 }
 
 TEST(InfoTexts, Flags) {
@@ -122,12 +123,12 @@ TEST(InfoTexts, Flags) {
         {0x12, "Hidden"},
         {0x20, "Archive"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         Guarded g;
         FormatFlagsText(c.attrib, g.out());
         EXPECT_EQ(g.text(), c.text) << "attributes " << std::hex << c.attrib;
         EXPECT_TRUE(g.guardsIntact());
-    }
+    });
 }
 
 TEST(InfoTexts, Type) {
@@ -150,12 +151,12 @@ TEST(InfoTexts, Type) {
         {"D:\\WORK\\A.EXEC", 0x20, "File"},
         {"D:\\WORK\\EXE", 0x20, "File"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         Guarded g;
         FormatTypeText(c.path, c.attrib, g.out());
         EXPECT_EQ(g.text(), c.text) << c.path << " " << std::hex << c.attrib;
         EXPECT_TRUE(g.guardsIntact());
-    }
+    });
 }
 
 } // namespace

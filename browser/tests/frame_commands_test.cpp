@@ -2,6 +2,7 @@
 // by a small recording program that WIN.INI's [Host Programs] stands in for the programs
 // named), the buttons, the sort orders, Exit, the Tab ring, Enter, and the focus coming back.
 #include "browser_fixture.h"
+#include "tests/support/cases.h"
 
 #include <chrono>
 #include <cstring>
@@ -104,7 +105,7 @@ TEST_F(CommandsTest, OpenComposesTheCommandLineForTheSelection) {
         {"plain", 2, {"editor", dos + "plain"}},                     // no extension
         {"picture.bmp", 3, {"editor", dos + "picture.bmp"}},         // no association
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(c.item);
         ClickItem(Column(1), c.item);
         ASSERT_EQ(S.SelIsDir, 0);
@@ -118,7 +119,7 @@ TEST_F(CommandsTest, OpenComposesTheCommandLineForTheSelection) {
         case 3: SendMessage(main, WM_COMMAND, CMD_OPEN, 0); break;
         }
         EXPECT_EQ(NextStart(), c.words);
-    }
+    });
     // A program starts itself.
     ClickItem(Column(0), "tool.exe");
     ASSERT_EQ(S.SelIsProgram, 1);

@@ -1,6 +1,7 @@
 // Navigation through real clicks and typed paths: the drive list, column clicks (also on the
 // highlighted parent directory), the path box, and every scroll code of the scroll bar.
 #include "browser_fixture.h"
+#include "tests/support/cases.h"
 
 #include <cstring>
 #include <string>
@@ -267,7 +268,7 @@ TEST_F(NavigationTest, EveryScrollCode) {
         {SB_THUMBTRACK, 4, 2}, {SB_ENDSCROLL, 0, 2},     {SB_TOP, 0, 0},
         {SB_BOTTOM, 0, 5},     {SB_THUMBPOSITION, 9, 5}, {SB_THUMBPOSITION, 0, 0},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.thumb));
         SendMessage(main, WM_HSCROLL, c.code, MAKELPARAM(c.thumb, S.ScrollBar));
         Pump();
@@ -278,7 +279,7 @@ TEST_F(NavigationTest, EveryScrollCode) {
         std::snprintf(expected, sizeof expected, "[%d]", c.first + 1);
         EXPECT_EQ(Selected(Column(0)), expected);
         EXPECT_EQ(CurrentDirectory(), "D:\\1\\2\\3\\4\\5\\6\\7");
-    }
+    });
     // The arrow of the bar, clicked: one level, and a file selection is dropped.
     MakeFile("1/2/file.txt");
     RefreshAll(main);

@@ -110,7 +110,7 @@ TEST_F(ReaderTest, FourOrdersWithBothDirFirstValues) {
                repsFound,
                {"future.dat"}})},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         for (WORD dirFirst : {1, 0}) {
             SCOPED_TRACE(std::to_string(c.sort) + " DirFirst " + std::to_string(dirFirst));
             Refill(c.sort, dirFirst);
@@ -119,7 +119,7 @@ TEST_F(ReaderTest, FourOrdersWithBothDirFirstValues) {
             expected.insert(expected.end(), second.begin(), second.end());
             EXPECT_EQ(Items(Column(0)), expected);
         }
-    }
+    });
 }
 
 TEST_F(ReaderTest, HiddenDirectoriesNeverAndHiddenFilesOnlyWhenAsked) {

@@ -1,6 +1,7 @@
 // Start-up, the settings file and the window layout of the browser, through its real start-up
 // over a temporary Windows directory and drive D:.
 #include "browser_fixture.h"
+#include "tests/support/cases.h"
 
 #include <algorithm>
 #include <string>
@@ -115,7 +116,7 @@ TEST_F(StartupTest, DestroyWritesPlacementAndSortAsTheWindowStands) {
         {SW_SHOWMAXIMIZED, "1", false, true},
         {SW_SHOWMINIMIZED, "(none)", false, false},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(c.show);
         WriteWindowsFile("TAVLIX.INI", "[Tavlix]\nx=60\ny=70\ncx=500\ncy=380\nSort=112\n");
         Open();
@@ -145,7 +146,7 @@ TEST_F(StartupTest, DestroyWritesPlacementAndSortAsTheWindowStands) {
             EXPECT_EQ(r.right - r.left, c.placement ? 520 : 500);
         }
         Close();
-    }
+    });
     // A show command that asks for a normal window of its own ignores nothing, but one that
     // asks for a minimized window ignores Zoom.
     WriteWindowsFile("TAVLIX.INI", "[Tavlix]\nZoom=1\n");
@@ -215,28 +216,32 @@ TEST_F(StartupTest, ResizesFollowTheLayoutRules) {
     const int cw = S.ColumnWidth, acw = S.AveCharWidth, bar = S.BarHeight;
     ASSERT_EQ(S.DriveCount, 13);
     struct Case {
+        const char* what;
         int w, h;
+        int columns;  // on screen
+        bool scrolls; // the drive list: a scroll bar, and 7 characters wide instead of 4
     };
     const int tall = 2 * bar + 20 + 13 * S.LineHeight + 40; // the drives fit
     const int low = 2 * bar + 20 + 13 * S.LineHeight - 1;   // one pixel short
     const Case cases[] = {
-        {3 * (cw + 3) + 4 * acw + 90, tall},  // exactly three columns
-        {3 * (cw + 3) + 4 * acw + 89, tall},  // one pixel less: two
-        {50, tall},                           // narrower than one column: still one
-        {14 * (cw + 3) + 4 * acw + 90, tall}, // room for fourteen: ten
-        {5 * (cw + 3) + 4 * acw + 90, low},   // lower: the drive list scrolls and widens
-        {5 * (cw + 3) + 4 * acw + 90, 60},    // very low: buttons keep their least height
-        {5 * (cw + 3) + 4 * acw + 90, tall},  // back
+        {"exactly three columns", 3 * (cw + 3) + 4 * acw + 90, tall, 3, false},
+        {"one pixel less: two", 3 * (cw + 3) + 4 * acw + 89, tall, 2, false},
+        {"narrower than one column: still one", 50, tall, 1, false},
+        {"room for fourteen: ten", 14 * (cw + 3) + 4 * acw + 90, tall, 10, false},
+        // The wider drive list takes three characters from the room of the fifth column.
+        {"lower: the drive list scrolls and widens", 5 * (cw + 3) + 4 * acw + 90, low, 4, true},
+        {"very low: buttons keep their least height", 5 * (cw + 3) + 4 * acw + 90, 60, 4, true},
+        {"back", 5 * (cw + 3) + 4 * acw + 90, tall, 5, false},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::what, [&](const Case& c) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         SetClientSize(c.w, c.h);
         ASSERT_EQ(S.ClientWidth, c.w);
         ASSERT_EQ(S.ClientHeight, c.h);
         const int listHeight = std::max(c.h - 2 * bar - 20, 0);
-        const bool scrolls = listHeight < 13 * S.LineHeight;
+        const bool scrolls = c.scrolls;
         const int dlw = (scrolls ? 7 : 4) * acw;
-        const int fit = std::clamp((c.w - dlw - 90) / (cw + 3), 1, 10);
+        const int fit = c.columns;
         EXPECT_EQ(S.VisibleColumns, fit);
         EXPECT_EQ((GetWindowLong(DriveList(), GWL_STYLE) & WS_VSCROLL) != 0, scrolls);
         ExpectRect(DriveList(), 5, 5, dlw, listHeight);
@@ -258,7 +263,7 @@ TEST_F(StartupTest, ResizesFollowTheLayoutRules) {
         const int depth = 4;
         EXPECT_EQ(S.FirstVisibleLevel, std::max(depth - fit, 0));
         EXPECT_EQ(Items(Column(std::min(fit, depth) - 1)).size(), 0u); // D:\A\B\C is empty
-    }
+    });
 }
 
 TEST_F(StartupTest, NoButtonsLeaveTheWidthToTheColumns) {

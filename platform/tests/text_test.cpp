@@ -1,6 +1,7 @@
 // Character sets and case folding: one table of UTF-8 texts (well formed, malformed, truncated,
 // overlong, surrogates, beyond U+10FFFF) with what each decodes to, and the PC set's glyphs.
 #include "platform/text.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -176,11 +177,11 @@ TEST(Utf8, EncodesScalarValuesOnly) {
         {0x110000, "?"},
         {0xFFFFFFFF, "?"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         std::string out;
         charset::AppendUtf8(out, c.code_point);
         EXPECT_EQ(out, c.utf8) << std::hex << static_cast<uint32_t>(c.code_point);
-    }
+    });
 }
 
 TEST(Latin1, EveryByteGoesToUtf8AndBack) {
@@ -249,12 +250,12 @@ TEST(CaseFolding, ComparesWithoutRegardToCase) {
         {"\xC4", "\xE4", -1}, {"\xE4", "a", 1},          {"Z", "z", 0},
         {"@", "`", -1},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
         EXPECT_EQ(charset::CompareNoCase(c.a, c.b), c.order);
         EXPECT_EQ(charset::CompareNoCase(c.b, c.a), -c.order);
         EXPECT_EQ(charset::EqualNoCase(c.a, c.b), c.order == 0);
-    }
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "sinecalc/lcvt.h"
 #include "sinecalc/ltoa.h"
 #include "sinecalc/ltoa_internal.h"
+#include "tests/support/cases.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ TEST(Atoi, Cases) {
         {"5\xb9", 5, 2}, // 0xB9 has the low bits of '9' but is no digit
         {"/:", 0, 1},    // the characters around the digits
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         const char* next = nullptr;
         EXPECT_EQ(ATOI(c.text.c_str(), &next), c.value) << '"' << c.text << '"';
         EXPECT_EQ(static_cast<size_t>(next - c.text.c_str()), c.next) << '"' << c.text << '"';
-    }
+    });
     EXPECT_EQ(ATOI("123", nullptr), 123);
 }
 
@@ -71,11 +72,11 @@ TEST(Div32, Cases) {
         {0x0001FFFFu, 3, 0xAAAA, 1}, // the high step's remainder carries into the low step
         {123456789, 36, 3429355, 9},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         Div32Result r = DIV32(c.dividend, c.divisor);
         EXPECT_EQ(r.quotient, c.quotient) << c.dividend << " / " << c.divisor;
         EXPECT_EQ(r.remainder, c.remainder) << c.dividend << " / " << c.divisor;
-    }
+    });
     EXPECT_EQ(DIV32(12345, 0).quotient, 12345u); // no division
 }
 
@@ -98,7 +99,7 @@ TEST(Ltoa, Cases) {
         {123456789, 9, "277266780"},
         {INT32_MAX, 36, "ZIK0ZJ"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         // room in front of the area for the small radices, guards around it
         char memory[48];
         std::memset(memory, '#', sizeof memory);
@@ -108,7 +109,7 @@ TEST(Ltoa, Cases) {
         EXPECT_EQ(r.first + r.length, area + 11) << "the text ends at the 11th character";
         EXPECT_EQ(area[11], '#');
         EXPECT_EQ(r.first[-1], '#');
-    }
+    });
 }
 
 TEST(Ltoa, RadixOutsideTwoToThirtySixIsRefused) {
@@ -175,7 +176,7 @@ TEST(Lcvt, Cases) {
         {7, 19, 5, 0, 0, "*****", false},
         {7, 255, 3, T, 0, "***", false},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         char memory[300];
         std::memset(memory, '#', sizeof memory);
         char* field = memory + 8;
@@ -189,7 +190,7 @@ TEST(Lcvt, Cases) {
         EXPECT_EQ(r.count, c.width) << what;
         EXPECT_EQ(memory[7], '#') << what;
         EXPECT_EQ(field[c.width], '#') << what << ": nothing past the field";
-    }
+    });
 }
 
 TEST(Lcvt, WidthZeroWritesNothingAndFails) {

@@ -1,6 +1,7 @@
 // sinecalc as a user runs it through pipes: the exact bytes it writes for the lines it reads, and
 // how it ends.
 #include "console_program_runner.h"
+#include "tests/support/cases.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,13 +78,13 @@ TEST(Sinecalc, OneLineEach) {
          523, 9986},
         {"\x01\x7f\xff\xfe", 0, 10000},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         for (const char* ending : {"\n", "\r\n"}) {
             ProgramRun run = Sinecalc(c.line + ending + "\n");
             EXPECT_EQ(run.out, kPrompt + Cycle(c.sine, c.cosine) + kPrompt) << '"' << c.line << '"';
             EXPECT_EQ(run.exit_code, 0);
         }
-    }
+    });
 }
 
 // Every angle from -720 to 720 in one run, against floating point.
@@ -121,11 +122,11 @@ TEST(Sinecalc, EndOfInput) {
         {"12345\n30", kPrompt + CycleOf(12345) + kPrompt + Cycle(5000, 8660) + kPrompt},
         {"12345\n3", kPrompt + CycleOf(12345) + kPrompt + CycleOf(3) + kPrompt},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         ProgramRun run = Sinecalc(c.input);
         EXPECT_EQ(run.out, c.out) << '"' << c.input << '"';
         EXPECT_EQ(run.exit_code, 0);
-    }
+    });
 }
 
 // Reads take at most 80 characters: a longer line is parsed in pieces, the parse of a full piece
@@ -155,11 +156,11 @@ TEST(Sinecalc, LongLines) {
         {std::string(160, '7') + "\n\n",
          kPrompt + CycleOf(Digits('7', 80)) + kPrompt + CycleOf(Digits('7', 80)) + kPrompt},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         ProgramRun run = Sinecalc(c.input);
         EXPECT_EQ(run.out, c.out) << "input of " << c.input.size();
         EXPECT_EQ(run.exit_code, 0);
-    }
+    });
 }
 
 // When standard output cannot be written the program ends quietly with 0, also on a closed pipe.

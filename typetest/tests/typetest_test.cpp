@@ -1,6 +1,7 @@
 // The typing test's procedures and main block over the recording console: what the screen shows,
 // how keys are judged, when the pacer and the metronome act, and how each run ends.
 #include "recording_console.h"
+#include "tests/support/cases.h"
 #include "typetest.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(TypeTest, TypingEverythingPassesWithTheErrorCount) {
         {"t!?", "You passed with 3 errors."},
         {std::string(65537, '#'), "You passed with 1 errors."}, // the count wraps after 65535
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SetUp();
         TypeAtStart(c.wrong_keys + Sentence1 + Sentence2 + Sentence3);
         EXPECT_EQ(Run(), 0);
@@ -190,7 +191,7 @@ TEST_F(TypeTest, TypingEverythingPassesWithTheErrorCount) {
         EXPECT_EQ(recording.cells.CursorColumn(), 1);
         EXPECT_EQ(recording.tone_hz, 0u) << "tone stopped";
         EXPECT_EQ(Row(25), "TYPING TEST!  Three lines...");
-    }
+    });
 }
 
 TEST_F(TypeTest, PacerFailsTheTestAtItsLastStep) {

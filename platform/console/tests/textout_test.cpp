@@ -1,6 +1,7 @@
 // The run-time text output over a real file descriptor 1: the bytes of lines with numbers in
 // fields, and the output check that ends the program when a write failed.
 #include "platform/console/textout.h"
+#include "tests/support/cases.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -50,13 +51,13 @@ TEST(TextOut, NumbersRightAlignedInTheirFields) {
         {2147483647, 0, "2147483647"},
         {INT32_MIN, 12, " -2147483648"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         std::string out = Captured([&] {
             TextWriteNumber(c.value, c.width);
             TextWriteLn();
         });
         EXPECT_EQ(out, std::string(c.text) + "\r\n") << c.value << " in " << c.width;
-    }
+    });
     EXPECT_EQ(TextIOResult(), TEXT_IO_OK);
 }
 

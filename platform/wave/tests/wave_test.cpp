@@ -2,6 +2,7 @@
 // file, loops, pause, reset, and the notifications through the real message queue.
 #include "mmsystem.h"
 #include "platform/win/testing.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 #include "wave_testing.h"
 
@@ -228,7 +229,7 @@ TEST_F(WaveTest, PlaybackWritesTheBytesLoopCountTimes) {
         {0, WHDR_BEGINLOOP | WHDR_ENDLOOP, 1},
     };
     Bytes sound = Pattern(7001, 3);
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(c.loops);
         const PCMWAVEFORMAT format = Format(22050);
         HWAVEOUT out = 0;
@@ -255,7 +256,7 @@ TEST_F(WaveTest, PlaybackWritesTheBytesLoopCountTimes) {
         }
         EXPECT_EQ(WithoutSilence(Output()), want);
         EXPECT_EQ(wave_testing::LastOpen(false).rate_hz, 22050);
-    }
+    });
 }
 
 // A loop over several headers plays them in order each pass and hands them all back at its end.

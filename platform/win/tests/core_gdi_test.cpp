@@ -336,10 +336,10 @@ TEST(Clipboard, ForeignAndMalformedTextAsQuestionMarks) {
         {"a\nb", "a\r\nb"},
         {"\xED\xA0\x80", "???"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         ASSERT_TRUE(backend::SetClipboardText(c.utf8));
         EXPECT_EQ(win::GetClipboardText(), c.text) << c.utf8;
-    }
+    });
 }
 
 } // namespace

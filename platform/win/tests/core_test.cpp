@@ -3,6 +3,7 @@
 // order across threads, capture, disabled windows, double clicks, timers, the close button.
 #include "internal.h"
 #include "testing.h"
+#include "tests/support/cases.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +355,7 @@ TEST_F(Core, TypedTextOutsideLatin1ComesAsQuestionMarks) {
          "b",
          "ab"},
     };
-    for (const auto& c : cases) {
+    testkit::EachCase(cases, [&](const auto& c) {
         g_log.clear();
         backend::PushText(win::TopLevelOf(win::GetWnd(main))->top->os, c.utf8);
         wintest::Pump();
@@ -362,7 +363,7 @@ TEST_F(Core, TypedTextOutsideLatin1ComesAsQuestionMarks) {
         for (const Seen& s : g_log)
             if (s.message == WM_CHAR) chars.push_back(static_cast<char>(s.wParam));
         EXPECT_EQ(chars, c.chars) << c.utf8;
-    }
+    });
     g_log.clear();
     wintest::Type("\xE9\xFF"); // the harness types the layer's characters as the OS would
     wintest::Pump();

@@ -5,6 +5,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/modal_script.h"
 #include "platform/win/resources.h"
+#include "tests/support/cases.h"
 
 #include <iterator>
 #include <string>
@@ -292,14 +293,14 @@ TEST_F(DialogTest, LayoutInDialogUnits) {
                  {4, f.aveCharWidth, -1},
                  {8, -1, f.height},
                  {40, f.aveCharWidth * 10, f.height * 5}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         if (c.x_px >= 0) {
             EXPECT_EQ(win::DluToPixelsX(c.du), c.x_px) << c.du;
         }
         if (c.y_px >= 0) {
             EXPECT_EQ(win::DluToPixelsY(c.du), c.y_px) << c.du;
         }
-    }
+    });
     std::vector<RECT> rects;
     EXPECT_EQ(DialogBoxParam(0, "TestDlg", 0, reinterpret_cast<FARPROC>(LayoutProc),
                              reinterpret_cast<LPARAM>(&rects)),

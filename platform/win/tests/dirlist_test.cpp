@@ -3,6 +3,7 @@
 // DlgDirSelect's forms, OpenFile's modes and codes, and a short write reported as such.
 #include "layer_fixture.h"
 #include "platform/dos/dos.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -127,11 +128,11 @@ TEST_F(DirListTest, SelectionFormsForDrivesDirectoriesAndFiles) {
                  {"[sub]", "sub\\", TRUE},
                  {"a.txt", "a.txt", FALSE},
                  {"makefile", "makefile.", FALSE}}; // a file without extension keeps its dot
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         BOOL isDir = -1;
         EXPECT_EQ(Select(c.item, &isDir), c.text) << c.item;
         EXPECT_EQ(isDir, c.isDir) << c.item;
-    }
+    });
     SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     char out[16] = "junk";
     EXPECT_FALSE(DlgDirSelect(host, out, 527));
@@ -248,10 +249,10 @@ TEST_F(DirListTest, FileHandlesAndDriveTypes) {
                     {"D:\\NODIR\\X.TXT", OF_CREATE, 3},
                     {"D:\\WORK", OF_READ, 5},
                     {"Q:\\X.TXT", OF_READ, 15}};
-    for (const Case& c : failures) {
+    testkit::EachCase(failures, [&](const Case& c) {
         EXPECT_EQ(OpenFile(c.path, &of, c.style), HFILE_ERROR) << c.path;
         EXPECT_EQ(of.nErrCode, c.code) << c.path;
-    }
+    });
     EXPECT_NE(OpenFile("D:\\NEW.DAT", &of, OF_EXIST), HFILE_ERROR);
     EXPECT_NE(OpenFile("D:\\NEW.DAT", &of, OF_DELETE | OF_EXIST), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, 0);

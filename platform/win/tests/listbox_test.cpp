@@ -1,6 +1,7 @@
 // The list box driven through real mouse and key events: selection, notifications, keys, the
 // wheel, its scroll bar, searching and sorting, and what it looks like.
 #include "controls_fixture.h"
+#include "tests/support/cases.h"
 
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
         {14, VK_DOWN, 14}, {14, VK_HOME, 0}, {0, VK_NEXT, 7}, {7, VK_NEXT, 14}, {14, VK_PRIOR, 7},
         {1, 'B', 2},       {2, 'B', 1},      {4, 'G', 7},     {8, 'G', 7},      {10, 'Z', 10},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SendMessage(list, LB_SETCURSEL, WPARAM(c.from < 0 ? 0xFFFF : c.from), 0);
         ParentLog().clear();
         if (c.key >= 'A' && c.key <= 'Z')
@@ -100,7 +101,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
         // The selection is always on view.
         EXPECT_GE(Sel(), Top());
         EXPECT_LT(Sel(), Top() + 8);
-    }
+    });
 }
 
 // The wheel scrolls the list under the pointer, even while another list has the focus.
@@ -250,7 +251,7 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
         int found;
     } cases[] = {{-1, "[-C-]", 1}, {-1, "re", 3}, {3, "RE", 5},     {5, "re", 3},
                  {-1, "[", 0},     {0, "[", 1},   {-1, "x", LB_ERR}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
         LRESULT r = SendMessage(list, LB_SELECTSTRING, WPARAM(c.start < 0 ? 0xFFFF : c.start),
                                 reinterpret_cast<LPARAM>(c.text));
@@ -259,7 +260,7 @@ TEST_F(ListBoxTest, SelectStringFindsPrefixesWrappingRoundWithoutCase) {
         EXPECT_EQ(SendMessage(list, LB_FINDSTRING, WPARAM(c.start < 0 ? 0xFFFF : c.start),
                               reinterpret_cast<LPARAM>(c.text)),
                   c.found);
-    }
+    });
 }
 
 // Prefix searches (LB_FINDSTRING, LB_SELECTSTRING and the letter keys) look past the bracket of

@@ -2,6 +2,7 @@
 // injected allocation failures.
 #include "platform/win/kernel.h"
 #include "platform/win/windows.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,10 @@ TEST(KernelStrings, CopyLengthAndCaselessCompare) {
         int sign;
     } cases[] = {{"d:\\work", "D:\\WORK", 0}, {"abc", "abd", -1}, {"b", "A", 1}, {"", "", 0},
                  {"ab", "abc", -1},           {nullptr, "", 0}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         int r = lstrcmpi(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "(null)") << " " << c.b;
-    }
+    });
 }
 
 TEST(GlobalMemory, ADiscardedBlockComesBackThroughReAlloc) {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/dos/tests/as_user.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -395,11 +396,11 @@ TEST_F(ProfileTest, AWriteChangesOnlyItsOwnLine) {
         {"[a]\rk=1", "b", "j", "2", "[a]\rk=1\r\r[b]\rj=2"},
         {"[a]\rk=1\nz=0\r\n", "a", "z", nullptr, "[a]\rk=1\n"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         Write("CASE.INI", c.before);
         EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, "CASE.INI")) << c.before;
         EXPECT_EQ(Read("CASE.INI"), c.after) << c.before;
-    }
+    });
     Write("BOM.INI", "\xEF\xBB\xBF[a]\nk=1\n");
     EXPECT_EQ(Get("A", "k", "", "BOM.INI"), "1");
     char names[16];

@@ -3,6 +3,7 @@
 // device pixels reaching the control that the pixel shows.
 #include "backend/scale.h"
 #include "testing.h"
+#include "tests/support/cases.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(ScaleRule, FromTheUserTheDesktopOrOne) {
         {nullptr, "2", 0, 0, 1024, 768, 1, false},
         {nullptr, "2", 0, 0, 0, 0, 2, false}, // screen unknown
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(std::string("CLASSIC_SCALE=") + (c.classic ? c.classic : "(unset)") +
                      " GDK_SCALE=" + (c.gdk ? c.gdk : "(unset)") +
                      " Xft.dpi=" + std::to_string(c.xft) + " dpi=" + std::to_string(c.sdl) +
@@ -70,7 +71,7 @@ TEST(ScaleRule, FromTheUserTheDesktopOrOne) {
             EXPECT_EQ(warning, std::string("CLASSIC_SCALE=") + c.classic +
                                    " is not a whole number from 1 to 4; ignored");
         }
-    }
+    });
 }
 
 TEST(ScaleRule, XftDpiFromTheResourceDatabase) {
@@ -88,10 +89,10 @@ TEST(ScaleRule, XftDpiFromTheResourceDatabase) {
         {"", 0},
         {nullptr, 0},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(c.resources ? c.resources : "(none)");
         EXPECT_EQ(backend::XftDpi(c.resources), c.expected);
-    }
+    });
 }
 
 // The window of every test below: two push buttons side by side, a list box with a selection
@@ -211,7 +212,7 @@ TEST(Scaling, AClickAtADevicePixelReachesTheControlItShows) {
         {0, 12, 2},      {1, 12, 2}, {-1, 12, 1}, {-2, 12, 1},         {2 * 80 - 1, 12, 2},
         {2 * 80, 12, 0}, {20, 0, 2}, {20, -1, 0}, {20, 2 * 24 - 1, 2}, {20, 2 * 24, 0},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE("device pixel (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
         Commands().clear();
         wintest::ClickDevicePixel(s.right, c.x, c.y);
@@ -221,7 +222,7 @@ TEST(Scaling, AClickAtADevicePixelReachesTheControlItShows) {
         } else {
             EXPECT_TRUE(Commands().empty());
         }
-    }
+    });
     // The list box takes the row under the pointer: device row 2 * (2 * row height) + 1 is
     // row 2, the one above it row 1.
     TEXTMETRIC tm;

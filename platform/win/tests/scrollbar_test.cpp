@@ -1,6 +1,7 @@
 // The scroll bar control through real mouse input: the codes and positions it sends its parent,
 // the repeat while held, and the scroll bar calls.
 #include "controls_fixture.h"
+#include "tests/support/cases.h"
 
 #include <functional>
 #include <vector>
@@ -47,7 +48,7 @@ TEST_F(ScrollBarTest, ArrowAndPageClicksSendTheirCodes) {
                  {kWidth - 4, SB_LINEDOWN},
                  {kHeight + 8, SB_PAGEUP},
                  {kWidth - kHeight - 8, SB_PAGEDOWN}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         ParentLog().clear();
         Click(bar, c.x, kHeight / 2);
         AfterClick();
@@ -55,7 +56,7 @@ TEST_F(ScrollBarTest, ArrowAndPageClicksSendTheirCodes) {
         // lParam's high word is the control's handle.
         ASSERT_FALSE(ParentLog().empty());
         EXPECT_EQ(HWND(HIWORD(ParentLog().front().lParam)), bar);
-    }
+    });
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 5); // the parent moves the thumb, not the bar
 }
 

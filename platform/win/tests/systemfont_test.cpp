@@ -5,6 +5,7 @@
 #include "backend/backend.h"
 #include "core.h"
 #include "testing.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 #include "windows.h"
 
@@ -79,7 +80,7 @@ TEST(SystemFont, DejaVuSansBoldFirstThenAnotherBoldFaceNeverARegularOne) {
         {{"DejaVuSans.ttf"}, ""},
         {{}, ""},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         std::string faces;
         for (const std::string& f : c.faces)
             faces += f + " ";
@@ -91,7 +92,7 @@ TEST(SystemFont, DejaVuSansBoldFirstThenAnotherBoldFaceNeverARegularOne) {
         if (found) {
             EXPECT_EQ(fs::path(file.path).filename(), c.expected);
         }
-    }
+    });
 }
 
 TEST(SystemFont, WithoutOneTheLayerDoesNotStartAndSaysWhichPackageIsMissingInOneLine) {
