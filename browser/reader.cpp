@@ -5,7 +5,7 @@
 // computed from its sort key, directly after the last entry of its pass with a smaller key, so
 // that entries with equal keys end up in the reverse of the order in which the search found
 // them. A pass is one sorted run however many entries it holds; the position is found by binary
-// search over the keys of the pass, kept in list order in SortKeys.
+// search over the keys of the pass, kept in list order beside it (KeyPosition).
 //
 // Sort keys (names are upper case 8.3 names as the directory search gives them):
 //   name       the name
@@ -28,19 +28,24 @@ namespace {
 
 BROWSERSTATE& S = BrowserState;
 
-const int kKeyLength = 12; // characters of a key that count
+// The name as a list shows it: lower case, a directory in square brackets.
+void DisplayText(const DosFindData& entry, char* out, size_t size) {
+    const char* format = (entry.Attrib & DOS_ATTR_DIRECTORY) ? "[%s]" : "%s";
+    std::snprintf(out, size, format, entry.Name);
+    charset::AsciiLowerInPlace(out);
+}
 
-struct SORTKEY {
-    char Text[kKeyLength]; // not terminated when all 12 are used
-};
+// The next entry of a search; a directory pass skips everything that is not a directory.
+int NextEntry(int result, bool directories, DosFindData* find) {
+    while (result == 0 && directories && !(find->Attrib & DOS_ATTR_DIRECTORY))
+        result = DosFindNext(find);
+    return result;
+}
 
-// The keys of the running pass in list order: entry i of the pass stands at list index
-// start + i. Used only while one ReadEntries call runs.
-std::vector<SORTKEY> SortKeys;
+} // namespace
 
-// <0, 0, >0 as a is smaller than, equal to or greater than b.
 int CompareKeys(const SORTKEY& a, const SORTKEY& b) {
-    for (int i = 0; i < kKeyLength; ++i) {
+    for (int i = 0; i < SORT_KEY_LENGTH; ++i) {
         auto x = static_cast<unsigned char>(charset::AsciiLower(a.Text[i]));
         auto y = static_cast<unsigned char>(charset::AsciiLower(b.Text[i]));
         if (x != y) return x < y ? -1 : 1; // the terminator of a shorter key is the smaller
@@ -49,11 +54,10 @@ int CompareKeys(const SORTKEY& a, const SORTKEY& b) {
     return 0;
 }
 
-// The sort key of an entry for the order Sort selects.
-SORTKEY BuildKey(const DosFindData& entry) {
+SORTKEY BuildKey(const DosFindData& entry, WORD sort) {
     char text[20] = "";
     const char* name = entry.Name;
-    switch (S.Settings.Sort) {
+    switch (sort) {
     case CMD_SORTEXT: {
         const char* dot = std::strrchr(name, '.');
         if (dot)
@@ -73,25 +77,16 @@ SORTKEY BuildKey(const DosFindData& entry) {
     default: std::snprintf(text, sizeof text, "%s", name); break;
     }
     SORTKEY key;
-    std::memcpy(key.Text, text, kKeyLength); // the rest of text is zeros
+    std::memcpy(key.Text, text, SORT_KEY_LENGTH); // the rest of text is zeros
     return key;
 }
 
-// The name as a list shows it: lower case, a directory in square brackets.
-void DisplayText(const DosFindData& entry, char* out, size_t size) {
-    const char* format = (entry.Attrib & DOS_ATTR_DIRECTORY) ? "[%s]" : "%s";
-    std::snprintf(out, size, format, entry.Name);
-    charset::AsciiLowerInPlace(out);
+int KeyPosition(const SORTKEY* pass, int count, const SORTKEY& key) {
+    const SORTKEY* at =
+        std::lower_bound(pass, pass + count, key,
+                         [](const SORTKEY& a, const SORTKEY& b) { return CompareKeys(a, b) < 0; });
+    return static_cast<int>(at - pass);
 }
-
-// The next entry of a search; a directory pass skips everything that is not a directory.
-int NextEntry(int result, bool directories, DosFindData* find) {
-    while (result == 0 && directories && !(find->Attrib & DOS_ATTR_DIRECTORY))
-        result = DosFindNext(find);
-    return result;
-}
-
-} // namespace
 
 void FormatSortNumber(DWORD value, char* out) {
     for (int i = 9; i >= 0; --i) {
@@ -107,22 +102,19 @@ int ReadEntries(int level, WORD mask, const char* pattern) {
     const bool onScreen = LevelOnScreen(level);
     DosFindData find = {};
     int result = NextEntry(DosFindFirst(pattern, mask, &find), directories, &find);
-    SortKeys.clear();
+    // The keys of this pass in list order: entry i of the pass stands at list index start + i.
+    std::vector<SORTKEY> pass;
     while (result == 0) {
         char text[SLOT_SIZE + 4];
         DisplayText(find, text, sizeof text);
         if (std::strcmp(text, "[.]") != 0 && std::strcmp(text, "[..]") != 0) {
-            SORTKEY key = BuildKey(find);
-            // Directly after the last key that is smaller: before every equal one.
-            auto at = std::lower_bound(
-                SortKeys.begin(), SortKeys.end(), key,
-                [](const SORTKEY& a, const SORTKEY& b) { return CompareKeys(a, b) < 0; });
-            int offset = static_cast<int>(at - SortKeys.begin());
+            SORTKEY key = BuildKey(find, S.Settings.Sort);
+            int offset = KeyPosition(pass.data(), static_cast<int>(pass.size()), key);
             LRESULT index = LevelSend(level, LB_INSERTSTRING, static_cast<WPARAM>(start + offset),
                                       reinterpret_cast<LPARAM>(text));
             // A level off screen keeps no entries; the keys stay in step with what the list
             // holds, also when it refuses an entry.
-            if (onScreen && index >= 0) SortKeys.insert(at, key);
+            if (onScreen && index >= 0) pass.insert(pass.begin() + offset, key);
         }
         result = NextEntry(DosFindNext(&find), directories, &find);
     }

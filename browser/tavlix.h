@@ -194,6 +194,18 @@ bool LevelOnScreen(int level); // shown in column level - FirstVisibleLevel
 HWND LevelColumn(int level);   // the column of a level on screen, else 0
 
 // reader.cpp
+#define SORT_KEY_LENGTH 12 // characters of a sort key that count
+struct SORTKEY {
+    char Text[SORT_KEY_LENGTH]; // not terminated when all 12 are used
+};
+// The sort key of an entry for the order `sort` (CMD_SORTNAME to CMD_SORTDATE; any other value
+// sorts by name).
+SORTKEY BuildKey(const DosFindData& entry, WORD sort);
+// <0, 0, >0 as a is smaller than, equal to or greater than b.
+int CompareKeys(const SORTKEY& a, const SORTKEY& b);
+// Where key goes into the count keys of a pass, which stand in list order: directly after the last
+// smaller key, before every equal one.
+int KeyPosition(const SORTKEY* pass, int count, const SORTKEY& key);
 void FormatSortNumber(DWORD value, char* out);
 int ReadEntries(int level, WORD mask, const char* pattern);
 void FillLevel(HWND window, const char* directory, int level);
