@@ -20,15 +20,8 @@
 
 namespace {
 
-// The attribute word read for the selection when the dialog opened; OK writes it back with the
-// four boxes applied.
-WORD AttribWord = 0;
-
-// Whether AttribWord holds the selection's word: a dialog whose read failed writes nothing.
-bool AttribRead = false;
-
-// The code of the last write (0 when it succeeded), shown by the command after the dialog.
-WORD WriteError = 0;
+// What the dialog keeps while it is open.
+ATTRIBDIALOG& A = BrowserState.AttribDialog;
 
 struct FLAGBOX {
     int Id;
@@ -47,32 +40,32 @@ BOOL OnInitDialog(HWND dialog) {
     std::strcat(heading, s.SelIsDir == 1 ? "Directory:" : "File:");
     SetDlgItemText(dialog, IDC_ATTR_PATH, s.SelPath);
     SetDlgItemText(dialog, IDC_ATTR_HEADING, heading);
-    WriteError = 0;
+    A.WriteError = 0;
     uint16_t attrib = 0;
     int code = DosGetAttr(s.SelPath, &attrib);
-    AttribRead = code == 0;
-    if (!AttribRead) {
+    A.Read = code == 0;
+    if (!A.Read) {
         ReportDosError(dialog, static_cast<WORD>(code), s.SelPath);
         return FALSE;
     }
-    AttribWord = attrib;
+    A.Word = attrib;
     for (const FLAGBOX& box : FlagBoxes)
-        CheckDlgButton(dialog, box.Id, (AttribWord & box.Bit) ? 1 : 0);
+        CheckDlgButton(dialog, box.Id, (A.Word & box.Bit) ? 1 : 0);
     return TRUE;
 }
 
 void OnOk(HWND dialog) {
-    if (!AttribRead) {
+    if (!A.Read) {
         EndDialog(dialog, 0);
         return;
     }
     for (const FLAGBOX& box : FlagBoxes) {
         if (IsDlgButtonChecked(dialog, box.Id) == 1)
-            AttribWord |= box.Bit;
+            A.Word |= box.Bit;
         else
-            AttribWord &= static_cast<WORD>(~box.Bit);
+            A.Word &= static_cast<WORD>(~box.Bit);
     }
-    WriteError = static_cast<WORD>(DosSetAttr(BrowserState.SelPath, AttribWord));
+    A.WriteError = static_cast<WORD>(DosSetAttr(BrowserState.SelPath, A.Word));
     EndDialog(dialog, 1);
 }
 
@@ -100,6 +93,6 @@ void AttributeCommand(HWND window) {
     BROWSERSTATE& s = BrowserState;
     int result = DialogBox(s.Instance, "SetAttr", window, s.DialogProcs[DLG_SETATTR]);
     if (result <= 0) return;
-    if (WriteError != 0) ReportDosError(window, WriteError, s.SelPath);
+    if (A.WriteError != 0) ReportDosError(window, A.WriteError, s.SelPath);
     RefreshAll(window);
 }

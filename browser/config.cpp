@@ -15,11 +15,8 @@
 
 namespace {
 
-// The function index chosen for each button position, written back only by OK.
-WORD PendingFunctions[MAX_BUTTONS];
-
-// The last count accepted in the count box.
-WORD AcceptedCount = 0;
+// The copies the dialog works on while it is open.
+CONFIGDIALOG& D = BrowserState.ConfigDialog;
 
 #define IDC_HIDDEN 500
 #define IDC_SYSTEM 501
@@ -37,15 +34,15 @@ WORD TakeCount(HWND dialog) {
     BOOL number = FALSE;
     UINT count = GetDlgItemInt(dialog, IDC_COUNT, &number, FALSE);
     if (!number) {
-        SetDlgItemInt(dialog, IDC_COUNT, AcceptedCount, FALSE);
-        return AcceptedCount;
+        SetDlgItemInt(dialog, IDC_COUNT, D.AcceptedCount, FALSE);
+        return D.AcceptedCount;
     }
     if (count > MAX_BUTTONS) {
         count = MAX_BUTTONS;
         SetDlgItemInt(dialog, IDC_COUNT, count, FALSE);
     }
-    AcceptedCount = static_cast<WORD>(count);
-    return AcceptedCount;
+    D.AcceptedCount = static_cast<WORD>(count);
+    return D.AcceptedCount;
 }
 
 WORD Checked(HWND dialog, int id) {
@@ -60,8 +57,8 @@ BOOL OnInitDialog(HWND dialog) {
     const BROWSERSTATE& s = BrowserState;
     const SETTINGS& t = s.Settings;
     for (int n = 0; n < MAX_BUTTONS; ++n)
-        PendingFunctions[n] = s.Buttons[n].Function;
-    AcceptedCount = t.NumberButtons;
+        D.Functions[n] = s.Buttons[n].Function;
+    D.AcceptedCount = t.NumberButtons;
 
     SendDlgItemMessage(dialog, IDC_EDITOR, EM_LIMITTEXT, TEXT_SIZE, 0);
     SetDlgItemText(dialog, IDC_EDITOR, t.DefaultEditor);
@@ -84,7 +81,7 @@ BOOL OnInitDialog(HWND dialog) {
     for (const FUNCTIONROW& row : FunctionTable)
         SendDlgItemMessage(dialog, IDC_FUNCTION, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(row.Label));
-    SendDlgItemMessage(dialog, IDC_FUNCTION, CB_SETCURSEL, PendingFunctions[0], 0);
+    SendDlgItemMessage(dialog, IDC_FUNCTION, CB_SETCURSEL, D.Functions[0], 0);
     return TRUE;
 }
 
@@ -101,8 +98,8 @@ void OnOk(HWND dialog) {
     t.NumberButtons = TakeCount(dialog);
     for (int n = 0; n < MAX_BUTTONS; ++n) {
         BUTTONROW& row = s.Buttons[n];
-        if (PendingFunctions[n] == row.Function) continue;
-        row.Function = PendingFunctions[n];
+        if (D.Functions[n] == row.Function) continue;
+        row.Function = D.Functions[n];
         if (row.Handle != 0) SetWindowText(row.Handle, FunctionTable[row.Function].Label);
     }
     GetDlgItemText(dialog, IDC_EDITOR, t.DefaultEditor, sizeof t.DefaultEditor);
@@ -120,7 +117,7 @@ BOOL OnConfigCommand(HWND dialog, WPARAM id, WORD code) {
         if (code == CBN_SELCHANGE) {
             int n = Selection(dialog, IDC_POSITION);
             if (n >= 0 && n < MAX_BUTTONS)
-                SendDlgItemMessage(dialog, IDC_FUNCTION, CB_SETCURSEL, PendingFunctions[n], 0);
+                SendDlgItemMessage(dialog, IDC_FUNCTION, CB_SETCURSEL, D.Functions[n], 0);
         }
         break;
     case IDC_FUNCTION:
@@ -128,7 +125,7 @@ BOOL OnConfigCommand(HWND dialog, WPARAM id, WORD code) {
             int n = Selection(dialog, IDC_POSITION);
             int f = Selection(dialog, IDC_FUNCTION);
             if (n >= 0 && n < MAX_BUTTONS && f >= 0 && f < MAX_BUTTONS)
-                PendingFunctions[n] = static_cast<WORD>(f);
+                D.Functions[n] = static_cast<WORD>(f);
         }
         break;
     case IDOK: OnOk(dialog); return TRUE;

@@ -28,10 +28,6 @@ const char kClass[] = TAVLIX_CAPTION;
 const char kSettingsFile[] = "TAVLIX.INI";
 const char kSection[] = "Tavlix";
 
-// True once the main window exists with all its controls: only such a window writes its
-// placement back when it is destroyed (a creation that failed writes nothing).
-bool MainWindowReady = false;
-
 // Set once a write of the settings file has failed and been told.
 bool SettingsLossTold = false;
 
@@ -134,7 +130,7 @@ Placement ReadPlacement() {
 
 // WM_DESTROY: the placement unless minimized (Zoom alone when maximized), then the sort order.
 void OnDestroy(HWND window) {
-    if (MainWindowReady) {
+    if (BrowserState.MainWindowReady) {
         if (IsZoomed(window)) {
             WriteSetting("Zoom", "1");
         } else if (!IsIconic(window)) {
@@ -148,7 +144,7 @@ void OnDestroy(HWND window) {
         }
         WriteNumber("Sort", BrowserState.Settings.Sort);
     }
-    MainWindowReady = false;
+    BrowserState.MainWindowReady = 0;
     PostQuitMessage(0);
 }
 
@@ -244,7 +240,7 @@ HWND StartBrowser(HINSTANCE instance, HINSTANCE previous, int showCommand) {
         CannotOpen("the main window cannot be created");
         return 0;
     }
-    MainWindowReady = true;
+    BrowserState.MainWindowReady = 1;
     ShowWindow(window, maximize ? SW_SHOWMAXIMIZED : showCommand);
     UpdateWindow(window);
     return window;

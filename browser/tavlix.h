@@ -101,6 +101,23 @@ struct SETTINGS {
     WORD NumberButtons;            // push buttons shown, 0 to 10
 };
 
+// What the attribute dialog keeps between its messages while it is open.
+struct ATTRIBDIALOG {
+    WORD Word;       // the selection's attribute word as read when the dialog opened; OK writes
+                     // it back with the four boxes applied
+    WORD Read;       // 1 when Word holds the selection's word: a dialog whose read failed writes
+                     // nothing
+    WORD WriteError; // the code of the last write (0: it succeeded), shown by the command after
+                     // the dialog has closed
+};
+
+// What the configuration dialog keeps between its messages while it is open: it works on these
+// copies and changes the settings only on OK.
+struct CONFIGDIALOG {
+    WORD Functions[MAX_BUTTONS]; // the function index chosen for each button position
+    WORD AcceptedCount;          // the last count accepted in the count box
+};
+
 struct BROWSERSTATE {
     // Window and control handles
     HINSTANCE Instance;             // from the main window's creation
@@ -115,6 +132,8 @@ struct BROWSERSTATE {
     FARPROC ListSubclass;           // LISTBOXSUBCLASSPROC bound to Instance
     FARPROC EditSubclass;           // EDITBOXSUBCLASSPROC bound to Instance
     FARPROC DialogProcs[6];         // the dialog procedures bound to Instance (rows DLG_...)
+    WORD MainWindowReady;           // 1 once the main window exists with all its controls: only
+                                    // such a window writes its placement back when destroyed
 
     // Layout values (pixels)
     short AveCharWidth;    // average character width of the system font
@@ -142,6 +161,10 @@ struct BROWSERSTATE {
     char DestPath[PATH_SIZE]; // the destination or new name, as a full path
     LPCSTR OpName;            // "Copy", "Move" or "Rename"
     WORD IncSubdirs;          // 1: include subdirectories
+
+    // Dialogs while they are open
+    ATTRIBDIALOG AttribDialog;
+    CONFIGDIALOG ConfigDialog;
 
     SETTINGS Settings;
 };
