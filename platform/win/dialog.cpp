@@ -67,11 +67,6 @@ void ForgetDialog(HWND hwnd) {
 }
 
 void EnsureDialogClass() {
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        win::GetHooks().windowDestroyed.push_back(ForgetDialog);
-    }
     WNDCLASS probe;
     if (GetClassInfo(0, DIALOG_CLASS, &probe)) return; // registered since the layer started
     WNDCLASS wc = {};
@@ -186,6 +181,10 @@ void ActivateMnemonic(HWND dialog, HWND control) {
 }
 
 } // namespace
+
+void win::InstallDialogHooks(win::Hooks& hooks) {
+    hooks.windowDestroyed.push_back(ForgetDialog);
+}
 
 void DefaultFrameFollowsFocus(HWND control, HWND focus) {
     HWND dialog = GetParent(control);

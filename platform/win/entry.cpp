@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
     win::WatchSessionEnd();   // before any other thread: SIGTERM and SIGHUP close the main window
     if (!win::EnsureStarted()) return 1; // it has said why: no display
     std::string line = CommandLine(argc, argv);
-    InstallMenuHooks(); // class menus attach even before the program's first menu call
     int result = WinMain(1, 0, line.data(), ShowCommandFromEnvironment());
     win::Shutdown();
     return result;

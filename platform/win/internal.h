@@ -3,8 +3,9 @@
 // through which the menus, the dialog manager and the standard scroll bars plug into the core.
 // Only the layer's own files include this header (and the layer's tests).
 //
-// Hooks, in short (set them from your module before they are needed, e.g. in your first call;
-// they survive Shutdown):
+// Hooks, in short (each module that has some fills them in its Install...Hooks, which
+// GetHooks() calls once, in layer.cpp, before the first hook is looked at; they survive
+// Shutdown):
 //   hooks.attachMenu        CreateWindow of a top-level window, before WM_CREATE: attach the menu
 //                           given to CreateWindow or the class's menu name (menu.cpp)
 //   hooks.paintMenuBar      paint the menu bar of a top-level window (window DC, bar rectangle)
@@ -198,5 +199,11 @@ struct Hooks {
     bool (*shownPart)(HWND hwnd, RECT* part) = nullptr;
 };
 Hooks& GetHooks();
+
+// The modules that fill hooks, each with its own (called by GetHooks() only).
+void InstallMenuHooks(Hooks& hooks);      // menu.cpp: the menu bar, menu keys, class menus
+void InstallScrollBarHooks(Hooks& hooks); // controls/scrollbar.cpp: the standard scroll bars
+void InstallButtonHooks(Hooks& hooks);    // controls/button.cpp: group boxes
+void InstallDialogHooks(Hooks& hooks);    // dialog.cpp: a dialog's record goes with its window
 
 } // namespace win

@@ -139,7 +139,14 @@ void Shutdown() {
 }
 
 Hooks& GetHooks() {
-    static Hooks hooks;
+    static Hooks hooks = [] {
+        Hooks h;
+        InstallMenuHooks(h);
+        InstallScrollBarHooks(h);
+        InstallButtonHooks(h);
+        InstallDialogHooks(h);
+        return h;
+    }();
     return hooks;
 }
 

@@ -937,21 +937,13 @@ void PaintMenuBarHook(HWND top, HDC dc, const RECT& bar) {
 
 } // namespace
 
-void InstallMenuHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    win::Hooks& hooks = win::GetHooks();
+void win::InstallMenuHooks(win::Hooks& hooks) {
     hooks.attachMenu = AttachMenuHook;
     hooks.paintMenuBar = PaintMenuBarHook;
     hooks.menuNonClient = MenuNonClientHook;
     hooks.menuKey = MenuKeyHook;
     hooks.windowDestroyed.push_back(ReleaseWindowMenu);
 }
-
-namespace {
-const bool g_menuHooks = (InstallMenuHooks(), true);
-} // namespace
 
 RECT MenuBarItemScreenRect(HWND hwnd, int index) {
     RECT none = {0, 0, 0, 0};

@@ -22,9 +22,6 @@ void TrackMenuBarClick(HWND hwnd, int x, int y);
 // Paints the menu bar of hwnd into a window DC, in bar (window coordinates).
 void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar);
 
-// Puts the menu's hooks into the core (done at start; calling it again does nothing).
-void InstallMenuHooks();
-
 // The menu's part of the default window procedure: Alt alone, F10 and Alt with a mnemonic open
 // the menu bar. Answers true (and *result) when it took the message.
 bool MenuDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -154,7 +154,6 @@ HICON IconHandle(const IconTemplate* icon) {
 } // namespace
 
 void RegisterMenu(LPCSTR name, const MenuItemTemplate* items, size_t count) {
-    InstallMenuHooks(); // a program with a menu has the menu bar's hooks in the core
     TheRegistry().menus[Key(name)] = MenuTemplateRef{items, count};
 }
 

@@ -300,8 +300,11 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+void win::InstallButtonHooks(win::Hooks& hooks) {
+    hooks.transparentChild = IsGroupBox;
+}
+
 void RegisterButtonClass() {
-    win::GetHooks().transparentChild = IsGroupBox;
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
     wc.lpfnWndProc = ButtonProc;

@@ -9,7 +9,6 @@ void RegisterScrollBarClass();
 void RegisterComboBoxClass();
 
 void RegisterPredefinedClasses() {
-    InstallScrollBarHooks();
     RegisterButtonClass();
     RegisterEditClass();
     RegisterStaticClass();

@@ -30,7 +30,6 @@ struct ScrollRequest {
 // WM_VSCROLL / WM_HSCROLL to the window itself; a window procedure that wants the thumb dragged
 // and the arrows repeated calls TrackStandardScrollBar first with each message, which answers
 // true for the messages it took (the mouse while a bar is held, its timer).
-void InstallScrollBarHooks();
 bool TrackStandardScrollBar(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sets range and position of a standard bar at once, repainting it only when they changed.
 void SyncStandardScrollBar(HWND hwnd, int bar, int minPos, int maxPos, int pos);

@@ -254,13 +254,10 @@ void RegisterScrollBarClass() {
     RegisterClass(&wc);
 }
 
-void InstallScrollBarHooks() {
-    win::Hooks& hooks = win::GetHooks();
+void win::InstallScrollBarHooks(win::Hooks& hooks) {
     hooks.paintScrollBars = PaintStandardBars;
     hooks.scrollNonClient = StandardNonClient;
-    if (std::find(hooks.windowDestroyed.begin(), hooks.windowDestroyed.end(), ForgetWindow) ==
-        hooks.windowDestroyed.end())
-        hooks.windowDestroyed.push_back(ForgetWindow);
+    hooks.windowDestroyed.push_back(ForgetWindow);
 }
 
 bool TrackStandardScrollBar(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
