@@ -138,7 +138,10 @@ void PresentAll();
 void FreePaintState(HWND hwnd);
 
 // gdi.cpp
-HDC CreateDcFor(Wnd* w, bool client, bool paint);
+// What a device context covers and what it is for.
+enum class DcArea { Client, Window }; // the client area, or the whole window with its frame
+enum class DcUse { Get, Paint };      // GetDC/GetWindowDC, or BeginPaint (ends with EndPaint)
+HDC CreateDcFor(Wnd* w, DcArea area, DcUse use);
 void FreeDc(HDC hdc);
 void FillSurfaceRect(Dc* dc, const RECT& surfaceRect, uint32_t rgb);
 uint32_t ToRgb(COLORREF c);
@@ -156,7 +159,13 @@ bool TakeInput(const Queued& q);
 void ReleaseCaptureOf(HWND hwnd);
 
 // message.cpp
-bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait);
+// How Retrieve takes a message: removed from the queue or left there (a peek), and whether it
+// waits for one when none is there.
+struct RetrieveOptions {
+    bool remove = false;
+    bool wait = false;
+};
+bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, RetrieveOptions how);
 void Enqueue(Queued q);
 void DropTimersOf(HWND hwnd);
 bool PumpOsEvents(); // translates waiting OS events; answers whether any arrived

@@ -219,7 +219,8 @@ COLORREF BrushColor(HBRUSH brush, bool* isNull) {
 
 void InitGdi() {}
 
-HDC CreateDcFor(Wnd* w, bool client, bool paint) {
+HDC CreateDcFor(Wnd* w, DcArea area, DcUse use) {
+    const bool client = area == DcArea::Client;
     Core& c = C();
     auto dc = std::make_unique<Dc>();
     dc->brush = kStockBase + WHITE_BRUSH;
@@ -227,7 +228,7 @@ HDC CreateDcFor(Wnd* w, bool client, bool paint) {
     dc->font = kStockBase + SYSTEM_FONT;
     dc->textColor = GetSysColor(COLOR_WINDOWTEXT);
     dc->bkColor = GetSysColor(COLOR_WINDOW);
-    dc->paint = paint;
+    dc->paint = use == DcUse::Paint;
     if (w && w->hwnd != c.desktop) {
         dc->hwnd = w->hwnd;
         dc->top = TopLevelOf(w);
@@ -307,17 +308,17 @@ using namespace win;
 HDC GetDC(HWND hwnd) {
     if (!EnsureStarted()) return 0;
     Core& c = C();
-    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, true, false);
+    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, DcArea::Client, DcUse::Get);
     Wnd* w = GetWnd(hwnd);
-    return w ? CreateDcFor(w, true, false) : 0;
+    return w ? CreateDcFor(w, DcArea::Client, DcUse::Get) : 0;
 }
 
 HDC GetWindowDC(HWND hwnd) {
     if (!EnsureStarted()) return 0;
     Core& c = C();
-    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, false, false);
+    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, DcArea::Window, DcUse::Get);
     Wnd* w = GetWnd(hwnd);
-    return w ? CreateDcFor(w, false, false) : 0;
+    return w ? CreateDcFor(w, DcArea::Window, DcUse::Get) : 0;
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -71,7 +71,8 @@ bool PumpOsEvents() {
     return any;
 }
 
-bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait) {
+bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, RetrieveOptions how) {
+    const bool remove = how.remove, wait = how.wait;
     Core& c = C();
     for (;;) {
         PumpOsEvents();
@@ -249,14 +250,16 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg || !EnsureStarted() || !IsOwnerThread()) return -1;
     if (hwnd && !GetWnd(hwnd)) return -1;
-    Retrieve(msg, hwnd, first, last, true, true);
+    Retrieve(msg, hwnd, first, last, {.remove = true, .wait = true});
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     if (!msg || !EnsureStarted() || !IsOwnerThread()) return FALSE;
     if (hwnd && !GetWnd(hwnd)) return FALSE;
-    return Retrieve(msg, hwnd, first, last, (flags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+    return Retrieve(msg, hwnd, first, last, {.remove = (flags & PM_REMOVE) != 0, .wait = false})
+               ? TRUE
+               : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -300,7 +300,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     bool erase = w->erase;
     w->update = {0, 0, 0, 0};
     w->erase = false;
-    HDC hdc = CreateDcFor(w, true, true);
+    HDC hdc = CreateDcFor(w, DcArea::Client, DcUse::Paint);
     Core& c = C();
     auto it = c.dcs.find(hdc);
     if (it == c.dcs.end()) return 0;

@@ -111,11 +111,19 @@ void Wheel(HWND hwnd, int x, int y, int notches) {
 }
 
 void KeyDown(int vk, unsigned mods) {
-    backend::PushKey(KeyWindow(), vk, true, mods & kShift, mods & kCtrl, mods & kAlt);
+    backend::PushKey(KeyWindow(), vk,
+                     {.down = true,
+                      .shift = (mods & kShift) != 0,
+                      .ctrl = (mods & kCtrl) != 0,
+                      .alt = (mods & kAlt) != 0});
 }
 
 void KeyUp(int vk, unsigned mods) {
-    backend::PushKey(KeyWindow(), vk, false, mods & kShift, mods & kCtrl, mods & kAlt);
+    backend::PushKey(KeyWindow(), vk,
+                     {.down = false,
+                      .shift = (mods & kShift) != 0,
+                      .ctrl = (mods & kCtrl) != 0,
+                      .alt = (mods & kAlt) != 0});
 }
 
 void Key(int vk, unsigned mods) {
@@ -140,9 +148,9 @@ void Type(const char* text) {
             backend::PushText(KeyWindow(), one.c_str()); // a character without a key of its own
             continue;
         }
-        backend::PushKey(KeyWindow(), vk, true, shift, false, false);
+        backend::PushKey(KeyWindow(), vk, {.down = true, .shift = shift});
         backend::PushText(KeyWindow(), one.c_str());
-        backend::PushKey(KeyWindow(), vk, false, shift, false, false);
+        backend::PushKey(KeyWindow(), vk, {.down = false, .shift = shift});
     }
 }
 

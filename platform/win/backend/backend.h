@@ -116,7 +116,13 @@ uint32_t Ticks(); // milliseconds since start, the clock of Event::time_ms
 void PushMouseMotion(OsWindow window, int x, int y, bool left_down);
 void PushMouseButton(OsWindow window, int x, int y, int button, bool down);
 void PushMouseWheel(OsWindow window, int notches);
-void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt);
+struct KeyStroke { // a key going down or up, with the modifiers held
+    bool down = true;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+void PushKey(OsWindow window, int vk, KeyStroke key);
 void PushText(OsWindow window, const char* utf8);
 void PushWindowEvent(OsWindow window, Event::Type type); // Close, FocusGained, FocusLost...
 // Test output: what the OS window shows, in device pixels (0x00RRGGBB, row by row).

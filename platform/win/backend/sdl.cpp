@@ -827,7 +827,8 @@ void PushMouseWheel(OsWindow window, int notches) {
     SDL_PushEvent(&e);
 }
 
-void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt) {
+void PushKey(OsWindow window, int vk, KeyStroke key) {
+    const bool down = key.down;
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = window;
@@ -835,9 +836,9 @@ void PushKey(OsWindow window, int vk, bool down, bool shift, bool ctrl, bool alt
     e.key.keysym.sym = VkToKey(vk);
     e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
     Uint16 mod = 0;
-    if (shift) mod |= KMOD_LSHIFT;
-    if (ctrl) mod |= KMOD_LCTRL;
-    if (alt) mod |= KMOD_LALT;
+    if (key.shift) mod |= KMOD_LSHIFT;
+    if (key.ctrl) mod |= KMOD_LCTRL;
+    if (key.alt) mod |= KMOD_LALT;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
 }

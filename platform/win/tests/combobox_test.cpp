@@ -151,9 +151,9 @@ BOOL Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
             SendDlgItemMessage(dlg, 11, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
         SendDlgItemMessage(dlg, 11, CB_SETCURSEL, 0, 0);
         for (const Step& s : kSteps) {
-            backend::PushKey(g_os, s.vk, true, s.shift, false, false);
+            backend::PushKey(g_os, s.vk, {.down = true, .shift = s.shift});
             if (s.text) backend::PushText(g_os, s.text);
-            backend::PushKey(g_os, s.vk, false, s.shift, false, false);
+            backend::PushKey(g_os, s.vk, {.down = false, .shift = s.shift});
         }
         SetTimer(dlg, 1, 3000, nullptr); // keys gone astray end the dialog: a failure, not a hang
         return TRUE;

@@ -113,9 +113,9 @@ BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                                      std::to_string(focus) + ", expected " +
                                      std::to_string(s.focusBefore));
         if (s.alt) {
-            backend::PushKey(OsOf(dialog), VK_MENU, true, false, false, true);
+            backend::PushKey(OsOf(dialog), VK_MENU, {.down = true, .alt = true});
             Key(dialog, s.vk, s.shift, false, true);
-            backend::PushKey(OsOf(dialog), VK_MENU, false, false, false, false);
+            backend::PushKey(OsOf(dialog), VK_MENU, {.down = false});
         } else {
             Key(dialog, s.vk, s.shift);
         }

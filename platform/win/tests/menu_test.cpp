@@ -157,9 +157,9 @@ TEST_F(MenuTest, ItemChosenByAltAndMnemonics) {
     ASSERT_TRUE(PumpForCommands(1));
     EXPECT_EQ(g_record.commands[0].first, 100);
     // Alt+V opens View directly; Down and Enter choose its second item.
-    backend::PushKey(OsOf(main), VK_MENU, true, false, false, true);
+    backend::PushKey(OsOf(main), VK_MENU, {.down = true, .alt = true});
     Key(main, 'V', false, false, true);
-    backend::PushKey(OsOf(main), VK_MENU, false, false, false, false);
+    backend::PushKey(OsOf(main), VK_MENU, {.down = false});
     Key(main, VK_DOWN);
     Key(main, VK_RETURN);
     ASSERT_TRUE(PumpForCommands(2));
@@ -214,9 +214,9 @@ TEST_F(MenuTest, SharedMnemonicOnTheBarHighlightsWithoutOpening) {
         open.push_back(MenuPopupWindow(0));
         return true;
     });
-    backend::PushKey(OsOf(main), VK_MENU, true, false, false, true);
+    backend::PushKey(OsOf(main), VK_MENU, {.down = true, .alt = true});
     Key(main, 'E', false, false, true);
-    backend::PushKey(OsOf(main), VK_MENU, false, false, false, false);
+    backend::PushKey(OsOf(main), VK_MENU, {.down = false});
     ASSERT_TRUE(PumpForCommands(1));
     KillTimer(main, 7);
     EXPECT_EQ(g_record.commands[0].first, 201);
