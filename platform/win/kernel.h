@@ -10,8 +10,6 @@
 // Makes the next `count` global allocations that ask for more than `largerThan` bytes fail
 // (GlobalAlloc, and GlobalReAlloc when it grows a block); smaller requests pass and are not
 // counted. count 0 ends an injection, a negative count fails every such request from now on.
-// The environment variable CLASSIC_GMEM_FAIL="count[,largerThan]" sets the same at the first
-// allocation of a process, so tests of the built programs can inject it.
 void FailNextAllocations(int count, DWORD largerThan = 0);
 
 // Makes `count` GlobalLock calls on a discardable block that is not locked find it discarded,

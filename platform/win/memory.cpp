@@ -23,7 +23,6 @@ struct Block {
 struct Heap {
     std::unordered_map<HGLOBAL, Block> blocks;
     HGLOBAL next = 0x1000;
-    bool envRead = false;
     int failCount = 0;
     DWORD failLargerThan = 0;
     int discardAfter = 0; // locks of discardable blocks that pass before the discards start
@@ -36,22 +35,9 @@ Heap& TheHeap() {
     return heap;
 }
 
-void ReadFailureEnvironment(Heap& heap) {
-    if (heap.envRead) return;
-    heap.envRead = true;
-    const char* spec = std::getenv("CLASSIC_GMEM_FAIL");
-    if (!spec || !*spec) return;
-    char* end = nullptr;
-    long count = std::strtol(spec, &end, 10);
-    heap.failCount = static_cast<int>(count);
-    if (end && *end == ',')
-        heap.failLargerThan = static_cast<DWORD>(std::strtoul(end + 1, nullptr, 10));
-}
-
 // Whether a request for bytes is to fail by injection; counts it when so.
 bool InjectedFailure(DWORD bytes) {
     Heap& heap = TheHeap();
-    ReadFailureEnvironment(heap);
     if (heap.failCount == 0 || bytes <= heap.failLargerThan) return false;
     if (heap.failCount > 0) --heap.failCount;
     return true;
@@ -88,7 +74,6 @@ void FailNextReAllocations(int count) {
 
 void FailNextAllocations(int count, DWORD largerThan) {
     Heap& heap = TheHeap();
-    heap.envRead = true;
     heap.failCount = count;
     heap.failLargerThan = largerThan;
 }

@@ -89,21 +89,6 @@ TEST(GlobalMemory, InjectedFailures) {
     EXPECT_EQ(GlobalBlockCount(), before);
 }
 
-TEST(GlobalMemory, FailureFromTheEnvironment) {
-    // The variable is read at the first allocation of a process; a child process shows it.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EQ(setenv("CLASSIC_GMEM_FAIL", "1,100", 1), 0);
-    EXPECT_EXIT(
-        {
-            bool small = GlobalAlloc(GHND, 50) != 0;
-            bool failed = GlobalAlloc(GHND, 500) == 0;
-            bool later = GlobalAlloc(GHND, 500) != 0;
-            std::_Exit(small && failed && later ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    unsetenv("CLASSIC_GMEM_FAIL");
-}
-
 } // namespace
 
 namespace {
