@@ -42,8 +42,7 @@ bool ComposeOpen(const char* path, char* line) {
     if (S.SelIsProgram) {
         std::snprintf(composed, sizeof composed, "%.127s", path);
     } else {
-        const char* name = std::strrchr(path, '\\');
-        name = name ? name + 1 : path;
+        const char* name = NameAfterBackslash(path);
         const char* dot = std::strrchr(name, '.');
         char association[kCommandLineSize] = "";
         if (dot && dot[1])

@@ -72,6 +72,6 @@ void ScrollBy(int amount) {
 int PathDepth() {
     char current[PATH_SIZE];
     if (DosGetCurDir(0, current, sizeof current) != 0) return 1;
-    if (std::strlen(current) == 3) return 1;
+    if (IsRootPath(current)) return 1;
     return 1 + static_cast<int>(std::count(current, current + std::strlen(current), '\\'));
 }

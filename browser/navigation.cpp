@@ -25,7 +25,7 @@ bool IsBracketed(const char* text) {
 // none (a folder that is gone or unreadable answers otherwise).
 bool CanRead(const char* directory) {
     char pattern[PATH_SIZE];
-    const char* separator = std::strlen(directory) == 3 ? "" : "\\";
+    const char* separator = IsRootPath(directory) ? "" : "\\";
     if (std::snprintf(pattern, sizeof pattern, "%s%s*.*", directory, separator) >= PATH_SIZE)
         return false;
     DosFindData find = {};
@@ -44,8 +44,7 @@ void SelectDriveItem(int drive) {
 // Cuts a path at its last backslash (CutAtLastBackslash) and gives the name that stood behind
 // it.
 void SplitName(char* path, char* name, size_t size) {
-    const char* last = std::strrchr(path, '\\');
-    std::snprintf(name, size, "%s", last ? last + 1 : "");
+    std::snprintf(name, size, "%s", std::strchr(path, '\\') ? NameAfterBackslash(path) : "");
     CutAtLastBackslash(path);
 }
 
@@ -84,8 +83,7 @@ int RefreshAll(HWND window) {
 }
 
 int IsProgram(const char* extensions, const char* path) {
-    const char* name = std::strrchr(path, '\\');
-    name = name ? name + 1 : path;
+    const char* name = NameAfterBackslash(path);
     const char* dot = std::strrchr(name, '.');
     if (!dot || std::strlen(dot) <= 1) return 0;
     const char* extension = dot + 1;
@@ -193,7 +191,7 @@ void OnColumnNotify(HWND window, int id, WORD code) {
         SplitName(S.SelPath, file, sizeof file);
         DosChDir(S.SelPath);
         int deepest = RefreshAll(window);
-        if (std::strlen(S.SelPath) != 3) AppendPath(S.SelPath, "\\");
+        if (!IsRootPath(S.SelPath)) AppendPath(S.SelPath, "\\");
         AppendPath(S.SelPath, file);
         S.SelIsDir = 0;
         LevelSend(deepest, LB_SELECTSTRING, static_cast<WPARAM>(-1),
