@@ -194,6 +194,7 @@ int CopyFile(RUN* run, const PLANSTEP& step) {
     int failed = !block;
     int status = block ? 0 : CODE_NO_MEMORY; // the code shown when failed (0: no room)
     uint64_t copied = 0;
+    int inHost = 1;
     while (!failed && copied < step.Size && !run->Cancelled) {
         void* data = GlobalLock(block);
         if (!data && GlobalReAlloc(block, bufferSize, TRANSFER_FLAGS)) data = GlobalLock(block);
@@ -202,20 +203,31 @@ int CopyFile(RUN* run, const PLANSTEP& step) {
             status = CODE_NO_MEMORY;
             break;
         }
+        // One pass moves one block: inside the host where it can copy between the two files
+        // (the bytes need not pass through the block), else read into the block and written.
+        uint32_t want = uint32_t(std::min<uint64_t>(bufferSize, step.Size - copied));
         uint32_t got = 0, put = 0;
-        if (int code = DosRead(in, data, bufferSize, &got)) {
+        int code = inHost ? DosCopyRange(in, out, want, &got) : DOS_ERR_FUNCTION;
+        if (code == DOS_ERR_FUNCTION) {
+            inHost = 0;
+            code = DosRead(in, data, want, &got);
+            if (code == 0 && got > 0) code = DosWrite(out, data, got, &put);
+        } else {
+            put = got;
+        }
+        copied += got;
+        if (code) {
             failed = 1;
             status = code;
-        } else if (got == 0) {
+        } else if (got < want || put < got) {
+            // The source ended early, or the disk is full: the source's size tells which.
+            DosEntry now;
             failed = 1;
-            status = DOS_ERR_READ_FAULT; // shorter than planned
-        } else {
-            copied += got;
-            int refused = DosWrite(out, data, got, &put);
-            if (refused || put != got) {
-                failed = 1;
-                status = refused ? refused : CODE_NO_ROOM; // a short write: a full disk
-            }
+            status = inHost
+                         ? (DosHandleInfo(in, &now) == 0 && now.Size <= copied ? DOS_ERR_READ_FAULT
+                                                                               : CODE_NO_ROOM)
+                     : got < want ? DOS_ERR_READ_FAULT
+                                  : CODE_NO_ROOM;
         }
         GlobalUnlock(block);
         if (!failed) GoOn(run, got);

@@ -316,6 +316,11 @@ int DosFolderFreeBytes(uint16_t folder, uint64_t* bytes);
 // file. The handle reads files of any size.
 int DosOpenFileAt(uint16_t folder, const char* host, uint64_t device, uint64_t inode,
                   uint16_t* handle);
+// Copies up to count bytes from the position of handle from to the position of handle to (a
+// copy's handles), inside the host: the bytes do not pass through the program. *done is how
+// many arrived: 0 at the end of from; fewer than asked when the disk is full (as DosWrite says
+// it). 1 where the host cannot copy between these two files: the caller reads and writes.
+int DosCopyRange(uint16_t from, uint16_t to, uint32_t count, uint32_t* done);
 // Device, inode, size, time and kind of the file open as handle (Name and Host are empty).
 int DosHandleInfo(uint16_t handle, DosEntry* info);
 // Creates a new file in the folder for a copy of the file open as like: the host read and

@@ -1775,6 +1775,33 @@ int DosOpenFileAt(uint16_t folder, const char* host, uint64_t device, uint64_t i
     return 0;
 }
 
+int DosCopyRange(uint16_t from, uint16_t to, uint32_t count, uint32_t* done) {
+    if (!done) return NullPointer();
+    EnsureStarted();
+    *done = 0;
+    Handle* in = HandleOf(from);
+    Handle* out = HandleOf(to);
+    if (!in || !out) return Done(DOS_ERR_INVALID_HANDLE);
+    if (!out->canWrite || !in->large || !out->large) return Done(DOS_ERR_ACCESS_DENIED);
+    while (*done < count) {
+        ssize_t n = copy_file_range(in->fd, nullptr, out->fd, nullptr, count - *done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break; // a full disk
+            if (*done == 0 && (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP ||
+                               errno == ENOSYS || errno == EBADF))
+                return Done(DOS_ERR_FUNCTION); // not between these two: read and write
+            return Done(doshost::DosCodeFromErrno(errno));
+        }
+        if (n == 0) break; // the end of from
+        *done += uint32_t(n);
+        in->position += uint64_t(n);
+        out->position += uint64_t(n);
+        out->wrote = true;
+    }
+    return 0;
+}
+
 int DosHandleInfo(uint16_t handle, DosEntry* info) {
     if (!info) return NullPointer();
     EnsureStarted();
