@@ -1,6 +1,6 @@
 // Messages: the one queue of posted and input messages (posts from any thread wake the loop;
 // keyboard input gets its window as it is taken), GetMessage/PeekMessage with the platform's
-// priorities (queued messages in arrival order, then WM_QUIT, then WM_PAINT when nothing else is
+// priorities (posted messages, then input, then WM_QUIT, then WM_PAINT when nothing else is
 // pending, then due timers), SendMessage, TranslateMessage, DispatchMessage, timers, modal loops,
 // the drop of input that must not act, and the default window procedure.
 #include "core.h"
@@ -16,6 +16,15 @@ namespace {
 
 bool InRange(UINT m, UINT first, UINT last) {
     return (first == 0 && last == 0) || (m >= first && m <= last);
+}
+
+bool IsCommand(UINT message) {
+    return message == WM_COMMAND || message == WM_SYSCOMMAND;
+}
+
+bool TopLevelEnabled(HWND hwnd) {
+    Wnd* top = TopLevelOf(GetWnd(hwnd));
+    return !top || !(top->style & WS_DISABLED);
 }
 
 bool IsOwnerThread() {
@@ -81,28 +90,42 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, RetrieveOptions how) {
         std::vector<Queued> dropped; // input that nobody takes: the key state still follows it
         {
             std::lock_guard<std::mutex> lock(c.queueLock);
-            for (auto it = c.queue.begin(); it != c.queue.end();) {
-                // Posted messages have their window; input is routed now, as it is taken.
-                HWND target = it->input ? InputTarget(*it) : it->msg.hwnd;
-                bool gone = it->route == Route::Fixed && it->msg.hwnd && !GetWnd(it->msg.hwnd);
-                if (gone || (it->input && !target)) {
-                    if (!gone && !remove) { // nobody for now; a peek leaves it be
+            // Posted messages first, then input, as the platform takes them: a command that a
+            // menu posted runs before the keys typed after it, so that those keys go to the
+            // dialog it opens instead of opening a second one.
+            for (int pass = 0; pass < 2 && !found; ++pass) {
+                bool posted = pass == 0;
+                for (auto it = c.queue.begin(); it != c.queue.end();) {
+                    if (it->input == posted) {
                         ++it;
                         continue;
                     }
-                    if (it->input) dropped.push_back(std::move(*it));
-                    it = c.queue.erase(it);
-                    continue;
+                    // Posted messages have their window; input is routed now, as it is taken.
+                    HWND target = it->input ? InputTarget(*it) : it->msg.hwnd;
+                    bool gone = it->route == Route::Fixed && it->msg.hwnd && !GetWnd(it->msg.hwnd);
+                    // No command reaches a window that a modal window has disabled: it was
+                    // chosen before the modal window came up, and must not act under it.
+                    bool shut = !it->input && target && !gone && IsCommand(it->msg.message) &&
+                                !TopLevelEnabled(target);
+                    if (gone || shut || (it->input && !target)) {
+                        if (!gone && !shut && !remove) { // nobody for now; a peek leaves it be
+                            ++it;
+                            continue;
+                        }
+                        if (it->input) dropped.push_back(std::move(*it));
+                        it = c.queue.erase(it);
+                        continue;
+                    }
+                    if ((!hwnd || target == hwnd) && InRange(it->msg.message, first, last)) {
+                        q = *it;
+                        q.msg.hwnd = target;
+                        q.route = Route::Fixed;
+                        if (remove) c.queue.erase(it);
+                        found = true;
+                        break;
+                    }
+                    ++it;
                 }
-                if ((!hwnd || target == hwnd) && InRange(it->msg.message, first, last)) {
-                    q = *it;
-                    q.msg.hwnd = target;
-                    q.route = Route::Fixed;
-                    if (remove) c.queue.erase(it);
-                    found = true;
-                    break;
-                }
-                ++it;
             }
         }
         for (Queued& d : dropped) {

@@ -283,3 +283,60 @@ TEST_F(TypeAhead, AModelessDialogTakesTheKeysThroughIsDialogMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// Posted messages are taken before input, whichever arrived first: the command a menu posts
+// runs before the keys typed after the menu, which then go to the dialog it opened. A command
+// still queued when a modal dialog comes up never reaches the window the dialog disabled, not
+// during the dialog and not after it.
+int g_commands = 0;
+LRESULT CommandOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) ++g_commands;
+    if (message == WM_KEYDOWN && wParam == VK_F2) {
+        DialogBox(0, "TypeAheadDlg", hwnd, reinterpret_cast<FARPROC>(TwoEditsProc));
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(TypeAhead, PostedMessagesComeBeforeInputAndNoCommandReachesADisabledWindow) {
+    HWND edit;
+    HWND frame = Frame(20, 20, &edit);
+    SetFocus(edit);
+    wintest::Key('A');
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE)); // the key is queued now
+    PostMessage(frame, WM_USER + 7, 0, 0);
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 7));
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+    wintest::Pump();
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = CommandOwnerProc;
+    wc.lpszClassName = "CommandOwner";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND owner = CreateWindow("CommandOwner", "Owner", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, 0, 0,
+                              0, nullptr);
+    ShowWindow(owner, SW_SHOW);
+    SetFocus(owner);
+    wintest::Pump();
+    g_commands = 0;
+    PostMessage(owner, WM_COMMAND, 123, 0);
+    PostMessage(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+    g_typeAhead = [] { wintest::Key(VK_RETURN); };
+    SendMessage(owner, WM_KEYDOWN, VK_F2, 0); // the dialog comes up before they are taken
+    EXPECT_EQ(g_result.ended, 1);
+    wintest::Pump();
+    EXPECT_EQ(g_commands, 0);
+    ASSERT_TRUE(IsWindow(owner));
+    PostMessage(owner, WM_COMMAND, 124, 0); // with the dialog gone, commands arrive again
+    wintest::Pump();
+    EXPECT_EQ(g_commands, 1);
+    DestroyWindow(owner);
+    DestroyWindow(frame);
+}
+
+} // namespace
