@@ -336,7 +336,7 @@ void ReverseSound(BYTE* block, DWORD length) {
     }
 }
 
-BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL DLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(dialog);
     case WM_COMMAND: return OnCommand(dialog, wParam);
@@ -368,7 +368,8 @@ const WindowsProgram& DescribeWindowsProgram() {
     return phoneta;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+int WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+            int /*showCommand*/) {
     RegisterRecorderResources(instance);
     FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGPROC), instance);
     DialogBox(instance, "Phoneta", 0, proc);

@@ -18,7 +18,7 @@ std::map<HACCEL, AccelTemplateRef>& Tables() {
 
 } // namespace
 
-HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
+HACCEL LoadAccelerators(HINSTANCE /*instance*/, LPCSTR name) {
     AccelTemplateRef ref = FindAccelTemplate(name);
     if (!ref.entries) return 0;
     auto& tables = Tables();

@@ -158,7 +158,7 @@ HWND FindMnemonic(HWND dialog, char key) {
 }
 
 // A mnemonic chosen: a button is pressed; a label gives the focus to the next tab stop after it.
-void ActivateMnemonic(HWND dialog, HWND control) {
+void ActivateMnemonic(HWND /*dialog*/, HWND control) {
     LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
     if (code & DLGC_BUTTON && ButtonKind(control) != BS_GROUPBOX) {
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
@@ -332,7 +332,7 @@ int RunDialogTemplate(const DialogTemplate* t, HWND owner, DialogProcPtr proc, L
     return result;
 }
 
-int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
+int DialogBoxParam(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, FARPROC dialogProc,
                    LPARAM initParam) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
     if (!t || !dialogProc) return -1;

@@ -172,7 +172,7 @@ std::string FindHostProgram(const std::string& name, std::vector<std::string>* e
     return FromAlias(Alias(name, true), extraWords, denied);
 }
 
-UINT WinExec(LPCSTR commandLine, UINT showCommand) {
+UINT WinExec(LPCSTR commandLine, UINT /*showCommand*/) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) return 2;
     std::vector<std::string> extra;

@@ -321,7 +321,7 @@ HDC GetWindowDC(HWND hwnd) {
     return w ? CreateDcFor(w, DcArea::Window, DcUse::Get) : 0;
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc) {
+int ReleaseDC(HWND /*hwnd*/, HDC hdc) {
     Dc* dc = GetDc(hdc);
     if (!dc || dc->paint) return 0;
     FreeDc(hdc);

@@ -557,7 +557,7 @@ short GetKeyState(int virtKey) {
     return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursor(HINSTANCE /*instance*/, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return kCursorBase;
     switch (reinterpret_cast<uintptr_t>(name)) {
     case 32513: return kCursorBase + static_cast<int>(backend::Cursor::IBeam);

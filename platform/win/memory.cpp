@@ -168,11 +168,11 @@ DWORD GlobalSize(HGLOBAL mem) {
     return block ? block->size : 0;
 }
 
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) {
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE /*instance*/) {
     return proc;
 }
 
-void FreeProcInstance(FARPROC proc) {}
+void FreeProcInstance(FARPROC /*proc*/) {}
 
 // ---------------------------------------------------------------------------------------------
 // The kernel's string helpers

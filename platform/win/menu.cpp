@@ -103,7 +103,7 @@ Item* FindItem(HMENU menu, UINT id, UINT flags, int depth = 0) {
 
 } // namespace
 
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+HMENU LoadMenu(HINSTANCE /*instance*/, LPCSTR name) {
     MenuTemplateRef ref = FindMenuTemplate(name);
     if (!ref.items || ref.count == 0) return 0;
     size_t at = 0;
@@ -241,7 +241,7 @@ struct BarItem {
     RECT rect; // bar-relative
 };
 
-std::vector<BarItem> LayoutBar(HMENU menu, int width) {
+std::vector<BarItem> LayoutBar(HMENU menu, int /*width*/) {
     std::vector<BarItem> out;
     Menu* m = Find(menu);
     if (!m) return out;
@@ -266,7 +266,7 @@ int TrackerBarIndex(HWND hwnd);
 
 } // namespace
 
-int MenuBarHeight(HWND hwnd, int width) {
+int MenuBarHeight(HWND hwnd, int /*width*/) {
     HMENU menu = GetMenu(hwnd);
     if (!menu) return 0;
     return FontMetrics().height + 6 + 1; // one row, and a line under it

@@ -361,7 +361,7 @@ BOOL InSendMessage(void) {
     return FALSE;
 }
 
-UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, FARPROC unused) {
+UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, FARPROC /*unused*/) {
     if (!EnsureStarted()) return 0;
     Core& c = C();
     if (hwnd && !GetWnd(hwnd)) return 0;

@@ -315,7 +315,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     return hdc;
 }
 
-void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+void EndPaint(HWND /*hwnd*/, const PAINTSTRUCT* ps) {
     if (ps && ps->hdc) FreeDc(ps->hdc);
 }
 

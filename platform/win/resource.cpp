@@ -204,7 +204,7 @@ const IconTemplate* StandardIconTemplate(LPCSTR name) {
     return id >= 32512 && id <= 32516 ? StockIconTemplate(static_cast<int>(id - 32512)) : nullptr;
 }
 
-int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
+int LoadString(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = 0;
     auto& strings = TheRegistry().strings;

@@ -391,7 +391,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     return atom;
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
+BOOL UnregisterClass(LPCSTR className, HINSTANCE /*instance*/) {
     if (!IsStarted()) return FALSE;
     WndClass* cls = FindClass(className);
     if (!cls) return FALSE;
@@ -405,7 +405,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     return TRUE;
 }
 
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc) {
+BOOL GetClassInfo(HINSTANCE /*instance*/, LPCSTR className, WNDCLASS* wc) {
     if (!wc) return FALSE;
     EnsureStarted(); // nor does asking about one
     WndClass* cls = FindClass(className);

@@ -229,7 +229,7 @@ const DialogTemplate kDemoDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODA
                                     kDemoDialogItems,
                                     std::size(kDemoDialogItems)};
 
-BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
     case WM_INITDIALOG: CheckRadioButton(dialog, 403, 405, 403); return TRUE;
     case WM_COMMAND:

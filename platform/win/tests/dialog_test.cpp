@@ -80,7 +80,7 @@ void Record(HWND dialog, int result) {
     EndDialog(dialog, result);
 }
 
-BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
     case WM_INITDIALOG:
         CheckRadioButton(dialog, 103, 105, 103);
@@ -267,7 +267,7 @@ TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
 
 // The control layout in pixels: dialog units are a quarter of the average character width and an
 // eighth of the character height.
-BOOL LayoutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL LayoutProc(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
     if (message != WM_INITDIALOG) return FALSE;
     auto* out = reinterpret_cast<std::vector<RECT>*>(lParam);
     POINT origin = {0, 0};
