@@ -92,7 +92,7 @@ BOOL SETATTRDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/)
 void AttributeCommand(HWND window) {
     BROWSERSTATE& s = BrowserState;
     int result = DialogBox(s.Instance, "SetAttr", window, s.DialogProcs[DLG_SETATTR]);
-    if (result <= 0) return;
+    if (result <= 0) return; // -1 (no template) refreshes nothing, as Cancel does
     if (A.WriteError != 0) ReportDosError(window, A.WriteError, s.SelPath);
     RefreshAll(window);
 }

@@ -170,6 +170,7 @@ BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
 void ConfigureCommand(HWND window) {
     BROWSERSTATE& s = BrowserState;
     int before = s.Settings.NumberButtons;
+    // Only OK goes on: -1 (no template) counts as Cancel, not as a changed configuration.
     if (DialogBox(s.Instance, "Config", window, s.DialogProcs[DLG_CONFIG]) != 1) return;
     int after = s.Settings.NumberButtons;
     RebuildButtons(window, before, after);

@@ -197,7 +197,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* create) {
         CreateWindow("edit", "", kPathBoxStyle, 5, S.ClientHeight - S.BarHeight - 5, rowWidth,
                      S.BarHeight, window, ControlId(IDC_PATHBOX), S.Instance, nullptr);
     if (!S.ScrollBar || !S.PathBox) return -1;
-    SendMessage(S.PathBox, EM_LIMITTEXT, PATH_SIZE - 1, 0);
+    SendMessage(S.PathBox, EM_LIMITTEXT, PATH_SIZE - 1, 0); // what is typed fits the paths
     S.EditProc = Subclass(S.PathBox, S.EditSubclass);
 
     SendMessage(S.DriveList, LB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*.*"));

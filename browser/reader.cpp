@@ -4,8 +4,9 @@
 // order DirFirst sets. The lists sort nothing themselves: every entry is inserted at a position
 // computed from its sort key, directly after the last entry of its pass with a smaller key, so
 // that entries with equal keys end up in the reverse of the order in which the search found
-// them. A pass is one sorted run however many entries it holds; the position is found by binary
-// search over the keys of the pass, kept in list order beside it (KeyPosition).
+// them. A pass is one sorted run however many entries it holds (the keys are no fixed ring that
+// a large directory would overrun); the position is found by binary search over the keys of the
+// pass, kept in list order beside it (KeyPosition).
 //
 // Sort keys (names are upper case 8.3 names as the directory search gives them):
 //   name       the name

@@ -102,6 +102,9 @@ const DialogTemplate FileInfo = {
 // buttons and both combo boxes are tab stops, so that every control is reached from the keyboard.
 // The two confirmations and the labels of the count box and the position list are wide enough
 // for their texts in the system font.
+// The two confirmation boxes are 108 units wide and the count labels 58 and 55, where 100 and
+// 50 would cut their texts in this system font; the radio pair and the combo boxes are tab
+// stops, so that the keyboard reaches them.
 const DialogItemTemplate ConfigItems[] = {
     {"button", "&Include", -1, 5, 5, 65, 40, GROUP},
     {"button", "Hidden Files", 500, 10, 15, 55, 12, CHECK},

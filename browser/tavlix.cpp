@@ -170,6 +170,7 @@ void CannotOpen(const char* reason) {
 void ReadSettings() {
     SETTINGS& t = BrowserState.Settings;
     t.Sort = static_cast<WORD>(ReadNumber("Sort", CMD_SORTNAME));
+    // A value out of range takes the key's default: the tables have rows for these values only.
     if (t.Sort < CMD_SORTNAME || t.Sort > CMD_SORTDATE) t.Sort = CMD_SORTNAME;
     // Only the hidden and system bits are the setting's: a directory or volume bit from a
     // hand-edited file would turn every file search into a directory search.
