@@ -101,6 +101,17 @@ expect_output() {
     fi
 }
 
+# drive PROGRAM EXPECTED [SHOTS]: runs the steps read from standard input as a script of their
+# own, which the first failing step ends (set -e), with demo=PROGRAM, out=$tmp/out for what the
+# program prints (its standard error in $out.err) and shots=SHOTS; then expect_output of what the
+# program printed against EXPECTED.
+drive() {
+    { printf 'set -euo pipefail\ndemo=$1\nout=$2\nshots=${3:-}\n'; cat; } >"$tmp/driver.sh"
+    local status=0
+    bash "$tmp/driver.sh" "$1" "$tmp/out" "${3:-}" || status=$?
+    expect_output "$status" "$tmp/out" "$2"
+}
+
 # program_ends WHAT: after WHAT (Alt+F4, File Exit...) the program (pid) ends within five
 # seconds with exit code 0; otherwise the test fails.
 program_ends() {

@@ -12,12 +12,8 @@
 # Usage: dialogs_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
-bin=$(realpath "$1")
-metrics=$(realpath "$2")
-xwd2png=$(realpath "$3")
-shots=
-if [ -n "${TAVLIX_SHOTS:-}" ]; then shots=$(realpath "$TAVLIX_SHOTS"); fi
-e2e_begin --display 1024x768
+. "$(dirname "$0")/tavlix_x11.sh"
+tavlix_e2e_begin "$@"
 
 # --- the drive, the Windows directory and the settings the browser starts with --------------
 win=$tmp/windows

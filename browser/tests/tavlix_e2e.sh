@@ -12,12 +12,8 @@
 # Usage: tavlix_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
-bin=$(realpath "$1")
-metrics=$(realpath "$2")
-xwd2png=$(realpath "$3")
-shots=
-[ -n "${TAVLIX_SHOTS:-}" ] && shots=$(realpath "$TAVLIX_SHOTS")
-e2e_begin --display 1024x768
+. "$(dirname "$0")/tavlix_x11.sh"
+tavlix_e2e_begin "$@"
 
 # --- the drives, the Windows directory and the editor that records what it is asked to open ---
 win=$tmp/windows

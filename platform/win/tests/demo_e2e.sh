@@ -4,14 +4,11 @@
 # X11, SDL and the layer. Usage: demo_e2e.sh WINDEMO
 set -euo pipefail
 . "$(dirname "$0")/../../../tests/x11.sh"
-demo=$1
 e2e_begin --display 1024x768
-work=$tmp
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-demo=$1
-out=$2
+# What the demo prints, a line for each event it saw.
+expected=$'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
+drive "$1" "$expected" <<'STEPS'
 SDL_VIDEODRIVER=x11 "$demo" >"$out" 2>"$out.err" &
 pid=$!
 for _ in $(seq 100); do grep -q '^ready$' "$out" 2>/dev/null && break; sleep 0.1; done
@@ -32,10 +29,5 @@ xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
 wait "$pid"
-INNER
-
-status=0
-bash "$work/inner.sh" "$demo" "$work/out" || status=$?
-expect_output "$status" "$work/out" \
-    $'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestroyed'
+STEPS
 echo "windemo e2e: ok"

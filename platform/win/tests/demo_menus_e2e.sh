@@ -8,15 +8,11 @@
 # Usage: demo_menus_e2e.sh WINDEMO
 set -euo pipefail
 . "$(dirname "$0")/../../../tests/x11.sh"
-demo=$1
 e2e_begin --display 1024x768
-work=$tmp
 
-cat >"$work/inner.sh" <<'INNER'
-set -euo pipefail
-demo=$1
-out=$2
-shots=${3:-}
+# What the demo prints, a line for each event it saw.
+expected=$'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
+drive "$1" "$expected" "${SHOTS:-}" <<'STEPS'
 shot() { if [ -n "$shots" ]; then import -window root -crop "$2" +repage "$shots/$1.png"; fi; }
 wait_for() { for _ in $(seq 100); do grep -q "$1" "$out" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
 # dialog_of TITLE: the window called TITLE is a dialog to the window manager, kept above the
@@ -78,10 +74,5 @@ xdotool key x
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
 wait "$pid"
-INNER
-
-status=0
-bash "$work/inner.sh" "$demo" "$work/out" "${SHOTS:-}" || status=$?
-expect_output "$status" "$work/out" \
-    $'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
+STEPS
 echo "windemo menus e2e: ok"
