@@ -2,6 +2,7 @@
 // going back to the owner, popups at screen positions, the menu bar's reserved area and the
 // standard scroll bar areas (non-client, reported through the hooks), the system keys.
 #include "internal.h"
+#include "layer_fixture.h"
 #include "testing.h"
 #include "windows.h"
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-struct Seen {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using layer_fixture::Seen;
 std::vector<Seen> g_log;
 
 LRESULT Proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {

@@ -2,6 +2,7 @@
 // stale handles, subclassing, the keyboard's WM_CHAR rule, focus and activation, the queue's
 // order across threads, capture, disabled windows, double clicks, timers, the close button.
 #include "internal.h"
+#include "layer_fixture.h"
 #include "testing.h"
 #include "tests/support/cases.h"
 #include "windows.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-struct Seen {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using layer_fixture::Seen;
 std::vector<Seen> g_log;
 LPVOID g_createParams = nullptr;
 short g_shiftAtKey = 0;

@@ -14,6 +14,14 @@
 
 namespace layer_fixture {
 
+// A message as a window procedure saw it, for the tests of which messages come in which order.
+struct Seen {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 // A top-level window's OS window and the surface point of a window's centre.
 inline backend::OsWindow OsOf(HWND hwnd) {
     win::Wnd* w = win::GetWnd(hwnd);
