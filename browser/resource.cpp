@@ -199,20 +199,21 @@ const DialogTemplate MkDir = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
 // default button nor a tab stop, so that Enter or Space typed ahead never cancels.
 // ---------------------------------------------------------------------------------------------
 
+// The step's line has room for four lines: "Copying" and two paths of DOS length.
 const DialogItemTemplate ProgressItems[] = {
-    {"static", "", IDC_PROGRESS_HEADING, 7, 6, 206, 10, PATH_LABEL},
-    {"static", "", IDC_PROGRESS_STEP, 7, 18, 206, 26, PATH_LABEL},
-    {"static", "", IDC_PROGRESS_FILES, 7, 46, 206, 10, SS_LEFT | SS_NOPREFIX},
-    {"static", "", IDC_PROGRESS_BYTES, 7, 57, 206, 10, SS_LEFT | SS_NOPREFIX},
-    {PROGRESS_BAR_CLASS, "", IDC_PROGRESS_BAR, 7, 70, 206, 10, 0},
-    {"button", "Cancel", IDCANCEL, 90, 86, 40, 15, BS_PUSHBUTTON},
+    {"static", "", IDC_PROGRESS_HEADING, 7, 6, 236, 10, PATH_LABEL},
+    {"static", "", IDC_PROGRESS_STEP, 7, 18, 236, 34, PATH_LABEL},
+    {"static", "", IDC_PROGRESS_FILES, 7, 54, 236, 10, SS_LEFT | SS_NOPREFIX},
+    {"static", "", IDC_PROGRESS_BYTES, 7, 65, 236, 10, SS_LEFT | SS_NOPREFIX},
+    {PROGRESS_BAR_CLASS, "", IDC_PROGRESS_BAR, 7, 78, 236, 10, 0},
+    {"button", "Cancel", IDCANCEL, 105, 94, 40, 15, BS_PUSHBUTTON},
 };
 const DialogTemplate Progress = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                  CENTRED_ON_OWNER,
                                  0,
-                                 220,
-                                 107,
-                                 "Tavlix",
+                                 250,
+                                 115,
+                                 TAVLIX_CAPTION,
                                  ProgressItems,
                                  std::size(ProgressItems)};
 

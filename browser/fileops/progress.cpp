@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #define OPEN_AFTER_MS 500 // an operation this long gets the progress window
 #define PUMP_EVERY_MS 50  // the windows are painted and answered this often at most
@@ -97,13 +98,60 @@ void RegisterBar() {
 
 // --- the window ------------------------------------------------------------------------------
 
+int Width(HDC dc, const std::string& text) {
+    return LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+}
+
+// A path wider than width pixels with its middle left out: the drive and first folder, "...",
+// and as many of the last components as fit (D:\WORK\...\DEEP\NAME.TXT). Other words stay.
+std::string Compact(HDC dc, const std::string& word, int width) {
+    if (Width(dc, word) <= width) return word;
+    size_t first = word.find('\\');
+    if (first == std::string::npos) return word;
+    size_t head = word.find('\\', first + 1);
+    if (head == std::string::npos) head = first;
+    size_t cut = word.rfind('\\');
+    if (cut <= head) return word;
+    std::string front = word.substr(0, head + 1) + "...";
+    std::string best = front + word.substr(cut);
+    for (size_t prev = word.rfind('\\', cut - 1); prev != std::string::npos && prev > head;
+         prev = word.rfind('\\', prev - 1)) {
+        std::string longer = front + word.substr(prev);
+        if (Width(dc, longer) > width) break;
+        best = longer;
+    }
+    return best;
+}
+
+// The step's line as it fits its control: every path of it on one line.
+void ShowStep(HWND control, const char* step) {
+    RECT r;
+    GetClientRect(control, &r);
+    HDC dc = GetDC(control);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    std::string shown, word;
+    for (const char* p = step;; ++p) {
+        if (*p && *p != ' ') {
+            word += *p;
+            continue;
+        }
+        shown += Compact(dc, word, r.right - r.left);
+        word.clear();
+        if (!*p) break;
+        shown += ' ';
+    }
+    SelectObject(dc, font);
+    ReleaseDC(control, dc);
+    SetWindowText(control, shown.c_str());
+}
+
 void ShowTexts() {
     HWND w = Progress.Window;
     if (!w || !Progress.Changed) return;
     Progress.Changed = FALSE;
     char text[64];
     SetDlgItemText(w, IDC_PROGRESS_HEADING, Progress.Heading);
-    SetDlgItemText(w, IDC_PROGRESS_STEP, Progress.Step);
+    ShowStep(GetDlgItem(w, IDC_PROGRESS_STEP), Progress.Step);
     FormatProgressFiles(Progress.FilesDone, Progress.Totals.Files, text);
     SetDlgItemText(w, IDC_PROGRESS_FILES, text);
     FormatProgressBytes(Progress.BytesDone, Progress.Totals.Bytes, Progress.Totals.Files, text);

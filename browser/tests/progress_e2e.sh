@@ -148,9 +148,9 @@ if [ -n "$progress" ]; then
     transient=$(xprop -id "$progress" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
     [ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
         fail "the progress window is not transient for the main window: $transient"
-    # Cancel: the one button, centred, 86 to 101 of the window's 107 dialog units.
+    # Cancel: the one button, centred, 94 to 109 of the window's 115 dialog units.
     eval "$(xdotool getwindowgeometry --shell "$progress")"
-    xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT * 93 / 107)) click 1
+    xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT * 101 / 115)) click 1
     kill -CONT "$pid"
     alone 50 || fail "the progress window stayed after Cancel"
 fi

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -149,6 +150,22 @@ TEST_F(ProgressWindow, OpensAfterHalfASecondOverItsOwnerAndShowsTheOperation) {
     EXPECT_EQ(wintest::Pixel(bar, 3, r.bottom / 2), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(wintest::Pixel(bar, r.right / 2 - 3, r.bottom / 2), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(wintest::Pixel(bar, r.right / 2 + 3, r.bottom / 2), GetSysColor(COLOR_WINDOW));
+
+    // Two paths of DOS length: each keeps its drive, first folder and last names on one line.
+    std::string from = "D:", to = "E:";
+    while (from.size() < 115)
+        from += "\\ABCDEFGH";
+    while (to.size() < 120)
+        to += "\\WWWWWWWW";
+    EXPECT_TRUE(ProgressStep(("Copying " + from + "\\LAST.TXT to " + to + "\\LASTDIR").c_str()));
+    EXPECT_TRUE(Later(60));
+    std::string shown = Text(GetDlgItem(w, IDC_PROGRESS_STEP));
+    EXPECT_EQ(shown.substr(0, 24), "Copying D:\\ABCDEFGH\\...\\") << shown;
+    EXPECT_NE(shown.find("\\ABCDEFGH\\LAST.TXT to E:\\WWWWWWWW\\...\\"), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 17), "\\WWWWWWWW\\LASTDIR") << shown;
+    if (const char* folder = std::getenv("PROGRESS_SCREENSHOTS"))
+        wintest::Screenshot(w, (std::string(folder) + "/progress-long-paths.png").c_str());
 
     ProgressEnd();
     EXPECT_EQ(Window(), 0);
