@@ -1581,13 +1581,22 @@ int OpenFolderFd(int at, const char* name, bool noFollow, int* fd) {
 
 // Links the unnamed file fd into folder at under name; never replaces. 0 or errno.
 int LinkUnnamed(int fd, int at, const char* name) {
+    // Straight from the descriptor where the process may (a privilege the kernel asks for),
+    // else through its name in /proc; which one works is found once.
+    static int direct = -1; // -1 not known yet, 1 works, 0 refused
+    if (direct != 0) {
+        if (linkat(fd, "", at, name, AT_EMPTY_PATH) == 0) {
+            direct = 1;
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) return errno;
+        if (direct == 1) return errno; // a name that went missing meanwhile
+        direct = 0;
+    }
     char proc[64];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
     if (linkat(AT_FDCWD, proc, at, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-    int err = errno;
-    if (err == EEXIST) return err;
-    if (linkat(fd, "", at, name, AT_EMPTY_PATH) == 0) return 0; // no /proc: needs privilege
-    return err;
+    return errno;
 }
 
 // A free temporary name in folder at, made by make(at, name): 0 or errno.
