@@ -6,7 +6,9 @@
 #      destination keeps its old content, no temporary file is left.
 #   3. SIGTERM during the copy: the program ends at once with exit code 0, its settings saved,
 #      the destination as before.
-#   4. SIGTERM while a Yes/No box, an OK box, or a dialog with a box on top is open: each takes
+#   4. Cancel in the middle of a Move of a folder: every source stays, the destination holds the
+#      copies completed and nothing of the file being copied.
+#   5. SIGTERM while a Yes/No box, an OK box, or a dialog with a box on top is open: each takes
 #      its safe answer (nothing deleted) and the program ends within a second with exit code 0.
 # The copy is made long enough on any machine by letting the program run a tenth of the time
 # (SIGSTOP and SIGCONT from outside); the program's code is the real one. With
@@ -34,7 +36,7 @@ truncate -s $size "$shm/d/src/big.bin" # sparse: it takes no memory; its copy do
 
 start() {
     rm -f "$tmp/win/TAVLIX.INI"
-    (cd "$shm/d/src" && exec "$bin" 2>>"$tmp/stderr") &
+    (cd "$shm/d/${1:-src}" && exec "$bin" 2>>"$tmp/stderr") &
     pid=$!
     main=$(wait_window --name '^Tavlix$') || { fail "no window called Tavlix"; exit 1; }
     sleep 0.5
@@ -169,7 +171,49 @@ unslow
 ends_on TERM 2 "tavlix copying"
 destination_as_before "SIGTERM"
 
-# 4. SIGTERM with a question, an OK box, a dialog with a box on top.
+# 4. Cancel in the middle of a Move of a folder (F7 on the current directory D:\TREE), after its
+# first file has arrived: a Move deletes its sources only after all its copies, so every source
+# stays whole; the destination holds the copies completed, whole, and nothing of the file being
+# copied when Cancel came, nor any temporary file.
+mkdir -p "$shm/d/tree"
+for n in a b c; do truncate -s $((200 * 1024 * 1024)) "$shm/d/tree/$n.bin"; done
+start tree
+xdotool key F7
+other_window >/dev/null || fail "F7 opened no dialog"
+sleep 0.4
+xdotool key End shift+Home
+xdotool type --delay 20 'E:\MOVED'
+xdotool key Return
+slow
+progress=$(other_window) || fail "no progress window for the Move"
+for _ in $(seq 300); do # until the first file has arrived
+    [ -n "$(find "$shm/e/moved" -type f -size $((200 * 1024))k 2>/dev/null)" ] && break
+    sleep 0.1
+done
+if [ -n "$progress" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$progress")"
+    xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT * 101 / 115)) click 1
+    alone 50 || fail "the progress window stayed after Cancel of the Move"
+fi
+unslow
+copied=0
+for n in a b c; do
+    here=$(stat -c %s "$shm/d/tree/$n.bin" 2>/dev/null) there=$(stat -c %s "$shm/e/moved/$n.bin" 2>/dev/null)
+    [ "$here" = $((200 * 1024 * 1024)) ] || fail "Move cancelled: D:\TREE\$n.bin is ${here:-gone}"
+    if [ "$there" = $((200 * 1024 * 1024)) ]; then
+        copied=$((copied + 1))
+    elif [ -n "$there" ]; then
+        fail "Move cancelled: E:\MOVED\$n.bin holds $there bytes"
+    fi
+done
+[ $copied -ge 1 ] && [ $copied -lt 3 ] || fail "Move cancelled: $copied copies completed"
+[ "$(ls -A "$shm/e/moved" | grep -cv '^[abc]\.bin$')" -eq 0 ] ||
+    fail "Move cancelled: E:\MOVED holds $(ls -A "$shm/e/moved" | tr '\n' ' ')"
+xdotool key alt+F4
+program_ends "Alt+F4 after a cancelled Move"
+rm -rf "$shm/d/tree" "$shm/e/moved"
+
+# 5. SIGTERM with a question, an OK box, a dialog with a box on top.
 start
 xdotool mousemove --window "$main" 230 35 click 1
 sleep 0.4
