@@ -21,8 +21,13 @@ xwd2png=$(realpath "$2")
 e2e_begin --go-on --display 800x600
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-# The drives on tmpfs where there is one: the copy's speed is then the program's, not the disk's.
-shm=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$tmp")
+# The drives on tmpfs where there is one with room for the copies (a container's /dev/shm may
+# hold 64 MB): the copy's speed is then the program's, not the disk's.
+shm=
+if [ "$(df -k --output=avail /dev/shm 2>/dev/null | tail -n 1)" -gt $((2 * 1024 * 1024)) ] 2>/dev/null; then
+    shm=$(mktemp -d -p /dev/shm 2>/dev/null)
+fi
+[ -n "$shm" ] || shm=$(mktemp -d -p "$tmp")
 slower=
 e2e_at_exit() {
     [ -n "$slower" ] && kill "$slower" 2>/dev/null
