@@ -44,5 +44,9 @@ void Close(uint32_t id);
 // From now on the sound libraries' own log messages go nowhere (a program on a text screen,
 // which they would scribble over).
 void QuietLibraryLog();
+// Called last by a thread of our own (not one the sound library started) that has called any of
+// the above: frees what the library keeps for the calling thread (its error text and other
+// per-thread storage), which it frees by itself only for the threads it starts.
+void EndThread();
 
 } // namespace audio

@@ -82,4 +82,8 @@ void QuietLibraryLog() {
     SDL_LogSetOutputFunction(DropLog, nullptr);
 }
 
+void EndThread() {
+    SDL_TLSCleanup();
+}
+
 } // namespace audio

@@ -24,6 +24,7 @@ struct Speaker {
 void OpenDevice() {
     audio::QuietLibraryLog();
     speaker.tone.Open();
+    audio::EndThread();
 }
 
 } // namespace
