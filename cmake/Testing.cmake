@@ -1,10 +1,13 @@
 # Helpers to declare tests. Labels:
 #   unit     GoogleTest binaries over pure logic and the layers (also run under the sanitizers)
-#   program  a program's real procedures through the layers
+#   program  a program's real procedures through the layers, or a GoogleTest binary that runs a
+#            built program (also run under the sanitizers)
 #   e2e      the built binaries through pipes, tmux or Xvfb
 #   fuzz     libFuzzer targets, run for a few seconds (sanitizer build only)
 #   lint     formatting and other checks of the sources
 #   threads  tests that run code on more than one thread (also run under the thread sanitizer)
+#   sanitized  beside e2e: a test of built programs that runs once more in the build with the
+#            address and undefined-behaviour sanitizers (a leak or a fault at their exit fails it)
 # Every test runs headless: SDL's dummy video driver and no real audio unless a test sets its own.
 
 find_package(GTest REQUIRED)
@@ -64,18 +67,22 @@ function(suite_gtest name)
     endif()
 endfunction()
 
-# suite_script_test(NAME LABEL label COMMAND cmd args... [TIMEOUT s] [DEPENDS targets...])
-# A test that runs a command (usually a shell script under tests/ driving a built binary).
+# suite_script_test(NAME LABEL label [SANITIZED] COMMAND cmd args... [TIMEOUT s] [ENV ...])
+# A test that runs a command (usually a shell script under tests/ driving a built binary); with
+# SANITIZED it also has the label sanitized.
 function(suite_script_test name)
-    cmake_parse_arguments(A "" "LABEL;TIMEOUT" "COMMAND;ENV" ${ARGN})
+    cmake_parse_arguments(A "SANITIZED" "LABEL;TIMEOUT" "COMMAND;ENV" ${ARGN})
     if(NOT A_LABEL)
         set(A_LABEL e2e)
     endif()
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 120)
     endif()
+    if(A_SANITIZED)
+        list(APPEND A_LABEL sanitized)
+    endif()
     add_test(NAME ${name} COMMAND ${A_COMMAND})
-    set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
                          ENVIRONMENT "${SUITE_TEST_ENV};${A_ENV}")
 endfunction()
 
