@@ -86,6 +86,14 @@ function(suite_script_test name)
                          ENVIRONMENT "${SUITE_TEST_ENV};${A_ENV}")
 endfunction()
 
+# In a fuzz build all code is compiled with the fuzzer's coverage counters (fuzzer-no-link: the
+# counters without libFuzzer's main), so that a target is guided by what it reaches in the
+# libraries it links as well as in its own sources; in the other binaries they count for nobody.
+if(SUITE_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # suite_fuzz(NAME SOURCES ... LIBS ... [SECONDS n])
 # A libFuzzer target; in a SUITE_FUZZ build it also runs for SECONDS (default 5) as a test.
 # Longer by hand: build-san/tests/NAME -max_total_time=600
