@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# tavlix's tree copy and delete of 20,000 files and its copy of a 1 GiB file, beside cp -r, rm -rf, cp
+# tavlix's tree copy and delete of 20,000 files and copy of 1 GiB, beside cp -r, rm -rf and cp
 # Measured on a file system of the benchmark's own: as root an ext4 image made for this run and
 # loop-mounted (undone on every way out), else a folder under ${BENCH_DIR:-/tmp}; the first lines
 # say which. On a shared disk both sides are dominated by what else was written and deleted there
 # lately (ext4's allocator skips recently freed inodes), and the figures drift from run to run.
 # Each case runs in rounds that interleave the two sides (their order alternating), each run
 # starting from a synced file system, after a first round that is not counted; the figures are
-# the medians. System calls are counted once per side
-# (strace -f -c, the tools' start included) and given per file.
+# the medians. System calls are counted once per side (strace -f -c, the tools' start included)
+# and given per file.
 #   TAVLIX_COPY_ROUNDS   rounds of each case (default 5)
 # Goals: tree copy <= 1.35 x cp -r, tree delete <= 1.15 x rm -rf, 1 GiB <= 1.1 x cp; at most 12
 # system calls per copied file and 3 per deleted file. R = the largest of the three ratios.
 set -euo pipefail
-[ -z "${TAVLIX_COPY_TRACE:-}" ] || set -x; PS4='+ $(date +%T.%N) '
 tool="$BENCH_TOOLS/tavlix_copy_bench"
 rounds=${TAVLIX_COPY_ROUNDS:-5}
 dirs=200
