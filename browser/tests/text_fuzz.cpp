@@ -3,8 +3,8 @@
 //         back and reading again gives the same settings; the write changes nothing outside
 //         the browser's section, and a second write changes nothing at all.
 //   odd:  the bytes are paths, names and a list of extensions for the path helpers
-//         (AppendPath, CutAtLastBackslash), IsProgram and the information dialog's texts, each
-//         writing into a buffer of exactly its documented size.
+//         (AppendPath, CutAtLastBackslash, NameAfterBackslash, IsRootPath), IsProgram and the
+//         information dialog's texts, each writing into a buffer of exactly its documented size.
 // Any broken rule aborts. The settings file lives in a Windows directory of the target's own,
 // on /dev/shm where there is one (a settings write is flushed to its disk).
 #include "platform/dos/windir.h"
@@ -169,6 +169,24 @@ void Paths(FuzzedDataProvider& in) {
         else
             Check(buffer.get() == uncut + "\\", "a drive and a name cut back to its root");
     }
+
+    // A DOS path (a drive, then names each after one backslash) is the folder CutAtLastBackslash
+    // leaves, a backslash unless that is a root, and the name NameAfterBackslash gives; only
+    // "X:\" is a root.
+    std::string dos = "D:\\" + uncut;
+    if (dos.size() < PATH_SIZE && dos.find("\\\\") == std::string::npos) {
+        const char* after = NameAfterBackslash(dos.c_str());
+        Check(after >= dos.c_str() && std::strchr(after, '\\') == nullptr,
+              "the name after the last backslash holds none");
+        buffer = Buffer(dos, PATH_SIZE);
+        CutAtLastBackslash(buffer.get());
+        std::string folder = buffer.get();
+        bool root = IsRootPath(folder.c_str()) != 0;
+        Check(root == (folder == "D:\\"), "only D:\\ is the root of D:");
+        Check(folder + (root ? "" : "\\") + after == dos, "a path is its folder and its name");
+    }
+    Check(IsRootPath(uncut.c_str()) == (uncut.size() == 3 && uncut[1] == ':' && uncut[2] == '\\'),
+          "a root is three characters, a colon and a backslash");
 
     // IsProgram: every word of the list (without a dot or a backslash) makes a name with that
     // extension a program, in whatever case, and nothing is a program of an empty list.
