@@ -332,6 +332,9 @@ TEST_F(Recorder, RepeatUntilEndThenPlayOnce) {
 TEST_F(Recorder, SpeedupThenPlayAtNormalRate) {
     Run(Record(20000) +
         std::vector<Step>{
+            // Played slowly, so that the short sound still plays when the script looks: at full
+            // speed it lasts some tens of milliseconds, which a busy machine can let pass unseen.
+            Do("slow playback", [] { setenv("SDL_DISKAUDIODELAY", "20", 1); }),
             Click(IDC_SPEEDUP),
             When(
                 "playing", [] { return S.Playing != 0; },
