@@ -2,6 +2,7 @@
 # typetest in a real terminal: the built program in tmux, keys sent with send-keys, the screen
 # read back with capture-pane; its metronome through SDL's disk audio driver.
 #   typetest_e2e.sh TYPETEST_BINARY TONE_ANALYSIS_BINARY
+# With TYPETEST_E2E_BEAT_TIMES=off (a sanitized build) the beats' times are not checked.
 set -uo pipefail
 BIN=$1
 TONES=$2
@@ -184,7 +185,11 @@ sleep 3.2
 "${TM[@]}" send-keys -t sound Escape
 wait_for sound after 5 || fail "sound: did not end"
 "$TONES" "$WORK/beats.raw" >"$WORK/beats.txt"
-if awk '
+if [ "${TYPETEST_E2E_BEAT_TIMES:-on}" = off ]; then
+    # A sanitized build runs too slowly for the beats' times: that they sound, and the exit.
+    [ "$(wc -l <"$WORK/beats.txt")" -ge 2 ] && pass "sound: beats written (their times not checked)" ||
+        fail "sound: fewer than two beats"
+elif awk '
     { start[NR] = $1; len[NR] = $2; hz[NR] = $3 }
     END {
         if (NR < 5) { print "only " NR " beats"; exit 1 }
