@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# idle: windemo and phoneta waiting for input under Xvfb; R = wake-ups per second / 1 (the goal)
+# idle: windemo, phoneta and tavlix waiting for input under Xvfb; R = wake-ups per second / 1 (the goal)
 # Each program runs on a display of its own (Xvfb, no window manager) and is left alone for
 # IDLE_SECONDS (default 20) once its window is up; its CPU time and its voluntary context
 # switches (each one a wake-up from a wait), summed over its threads, are read from /proc before
-# and after. Beside them: xlogo, a classic X toolkit program that sleeps until an event comes.
+# and after. tavlix browses a folder of its own mapped as D: and follows it (the folder and the
+# mount table watched), so an idle tavlix shows that following the disk costs no wake-ups. Beside them: xlogo, a classic X toolkit program that sleeps until an event comes.
 # Then phoneta records two seconds and plays them (SDL's disk audio driver at real-time pace):
 # while it plays it should wake only for its wave device's buffers.
 # Goal: at most 1 wake-up per second and under 0.1 % of one core while idle.
@@ -52,6 +53,10 @@ idle() {
 echo "idle for $seconds s each, after the window is up:"
 idle windemo 'Windows layer demo' "$BENCH_BIN/windemo"
 idle phoneta Sonavox "$BENCH_BIN/phoneta"
+mkdir -p "$WORKDIR/win" "$WORKDIR/d/work"
+printf '[Drives]\nD=%s\n' "$WORKDIR/d" >"$WORKDIR/win/DRIVES.INI"
+touch "$WORKDIR/d/work/a.txt"
+(cd "$WORKDIR/d/work" && CLASSIC_WINDIR=$WORKDIR/win idle tavlix Tavlix "$BENCH_BIN/tavlix")
 if command -v xlogo >/dev/null; then
     xlogo -name xlogo -title xlogo >/dev/null 2>&1 &
     pid=$!

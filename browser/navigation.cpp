@@ -16,6 +16,8 @@ namespace {
 
 BROWSERSTATE& S = BrowserState;
 
+} // namespace
+
 bool IsBracketed(const char* text) {
     size_t n = std::strlen(text);
     return n >= 2 && text[0] == '[' && text[n - 1] == ']';
@@ -33,6 +35,8 @@ bool CanRead(const char* directory) {
     DosFindClose(&find);
     return result == 0 || result == DOS_ERR_NO_MORE_FILES;
 }
+
+namespace {
 
 void SelectDriveItem(int drive) {
     char item[] = "[---]";

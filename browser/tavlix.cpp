@@ -145,6 +145,7 @@ void OnDestroy(HWND window) {
         WriteNumber("Sort", BrowserState.Settings.Sort);
     }
     BrowserState.MainWindowReady = 0;
+    StopFollowingDisk();
     PostQuitMessage(0);
 }
 
@@ -216,6 +217,14 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_HSCROLL: OnHScroll(window, wParam, LOWORD(lParam)); break;
     case UM_APPLYPATH: return OnApplyPath(window);
+    case WM_TIMER:
+        if (wParam == IDT_FOLLOW) {
+            OnFollowTimer(window);
+            return 0;
+        }
+        break;
+    case WM_ENABLE: OnFollowEnable(window, static_cast<BOOL>(wParam)); break;
+    case WM_ACTIVATE: OnFollowActivate(window, LOWORD(wParam)); break;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -242,6 +251,7 @@ HWND StartBrowser(HINSTANCE instance, HINSTANCE previous, int showCommand) {
         return 0;
     }
     BrowserState.MainWindowReady = 1;
+    StartFollowingDisk(window);
     ShowWindow(window, maximize ? SW_SHOWMAXIMIZED : showCommand);
     UpdateWindow(window);
     return window;

@@ -73,6 +73,11 @@
 // The path box asks the main window to apply what was typed into it.
 #define UM_APPLYPATH (WM_USER + 1)
 
+// The quiet moment after news from the disk before the levels are rebuilt (follow.cpp), and its
+// timer.
+#define IDT_FOLLOW 1
+#define FOLLOW_QUIET_MS 200
+
 // Rows of DialogProcs.
 #define DLG_ABOUT 0
 #define DLG_CONFIG 1
@@ -237,6 +242,19 @@ int FillPath(HWND window, int level, char* path, int offset);
 // navigation.cpp
 int ShowCurrentPath(HWND window);
 int RefreshAll(HWND window);
+// Whether a directory (a DOS path without trailing backslash, or a root) can be listed.
+bool CanRead(const char* directory);
+// Whether a list item is a directory's: its name in square brackets.
+bool IsBracketed(const char* text);
+
+// follow.cpp: the levels on screen follow what other programs change on the disk.
+void StartFollowingDisk(HWND window);
+void StopFollowingDisk();
+void FollowDisk(HWND window); // rebuilds the levels on screen now, keeping what still exists
+void OnFollowTimer(HWND window);
+void OnFollowEnable(HWND window, BOOL enabled);
+void OnFollowActivate(HWND window, WORD state);
+int FollowRebuilds(); // how often FollowDisk has run (for tests)
 int IsProgram(const char* extensions, const char* path);
 WORD EnableCommands(HWND window, WORD program, WORD directory);
 void OnDriveListNotify(HWND window, WORD code);

@@ -6,6 +6,7 @@ suite_gtest(tavlix_frame LABEL program
             ${CMAKE_CURRENT_LIST_DIR}/frame_reader_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_navigation_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_commands_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_follow_test.cpp
     LIBS tavlix_core win_testing)
 # The sort keys and the order of a pass as a unit, without a window.
 suite_gtest(tavlix_sortkeys_test LABEL unit
