@@ -228,24 +228,28 @@ int AddTop(WALK* w, uint16_t folder) {
 
 } // namespace
 
-std::string PlanSourcePath(const PLAN* plan, int folder, const char* name) {
+namespace {
+
+// The path of a plan's folder and entry on one side: the top as named, then the 8.3 names.
+std::string PathOnSide(const PLAN* plan, int folder, const char* name, bool target) {
     std::vector<const char*> names;
     for (int f = folder; f > 0; f = plan->Folders[size_t(f)].Parent)
-        names.push_back(plan->Folders[size_t(f)].Name);
-    std::string path = plan->Source;
+        names.push_back(target ? plan->Folders[size_t(f)].TargetName
+                               : plan->Folders[size_t(f)].Name);
+    std::string path = target ? plan->Destination : plan->Source;
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         path = Join(path, *it);
     return Join(path, name);
 }
 
+} // namespace
+
+std::string PlanSourcePath(const PLAN* plan, int folder, const char* name) {
+    return PathOnSide(plan, folder, name, false);
+}
+
 std::string PlanTargetPath(const PLAN* plan, int folder, const char* name) {
-    std::vector<const char*> names;
-    for (int f = folder; f > 0; f = plan->Folders[size_t(f)].Parent)
-        names.push_back(plan->Folders[size_t(f)].TargetName);
-    std::string path = plan->Destination;
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        path = Join(path, *it);
-    return Join(path, name);
+    return PathOnSide(plan, folder, name, true);
 }
 
 int PlanCopyTree(PLAN* plan, const char* destination, const char* source, int subdirectories,

@@ -369,17 +369,6 @@ TEST_F(Commands, MoveADirectoryWithItsSubdirectories) {
 
 // A Move takes a link inside the tree along as a link and deletes exactly what it copied: a
 // file that arrives in the source while it runs stays, and so does the folder that holds it.
-std::function<void()> g_lateArrival;
-int LateArrival(const char*, uint64_t* bytes) {
-    if (g_lateArrival) {
-        auto arrive = std::move(g_lateArrival);
-        g_lateArrival = nullptr;
-        arrive();
-    }
-    *bytes = uint64_t(1) << 40;
-    return 0;
-}
-
 TEST_F(Commands, MoveTakesLinksAlongAndKeepsWhatArrivedMeanwhile) {
     std::string outside = TemporaryFolder("tavlix-outside");
     std::ofstream(outside + "/keep.txt") << "outside";
@@ -388,10 +377,10 @@ TEST_F(Commands, MoveTakesLinksAlongAndKeepsWhatArrivedMeanwhile) {
     Select(0, "[work]");
     ClickControl(524); // Include Subdirectories
     TypeInto(523, "E:\\MOVED");
-    doshost::SetHostFreeBytes(LateArrival);
-    g_lateArrival = [this] { Write("work/late.txt", "late"); };
+    doshost::SetHostFreeBytes(FreeSpaceWithHook);
+    TheFreeSpaceHook() = [this] { Write("work/late.txt", "late"); };
     Press(VK_F7);
-    g_lateArrival = nullptr;
+    TheFreeSpaceHook() = nullptr;
     EXPECT_EQ(Said(), Names{"Access denied to d:\\work"});
     EXPECT_EQ(Read(other + "/moved/a.txt"), "alpha");
     EXPECT_EQ(Read(other + "/moved/sub/b.txt"), "beta");

@@ -137,6 +137,22 @@ inline void Then(std::function<bool()> ready, std::function<void()> act) {
     TheScript().steps.push_back({std::move(ready), std::move(act)});
 }
 
+// A free-space answer for doshost::SetHostFreeBytes that runs TheFreeSpaceHook() once, at the
+// moment a copy asks for the free space: after its plan, before it opens the source. Plenty of
+// room is answered.
+inline std::function<void()>& TheFreeSpaceHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+inline int FreeSpaceWithHook(const char*, uint64_t* bytes) {
+    if (auto hook = std::move(TheFreeSpaceHook())) {
+        TheFreeSpaceHook() = nullptr;
+        hook();
+    }
+    *bytes = uint64_t(1) << 40;
+    return 0;
+}
+
 class Drives : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -35,22 +35,11 @@ std::map<std::string, std::string> Snapshot(const std::string& top) {
     return out;
 }
 
-std::function<void()> g_duringCopy; // runs where the copy asks for the free space
-int FreeAndHook(const char*, uint64_t* bytes) {
-    if (g_duringCopy) {
-        auto hook = std::move(g_duringCopy);
-        g_duringCopy = nullptr;
-        hook();
-    }
-    *bytes = uint64_t(1) << 40;
-    return 0;
-}
-
 class Safety : public Drives {
 protected:
     void TearDown() override {
         doshost::SetHostFreeBytes(nullptr);
-        g_duringCopy = nullptr;
+        TheFreeSpaceHook() = nullptr;
         umount2(Host("e/src/mnt").c_str(), MNT_DETACH); // left mounted by a failing test
         Drives::TearDown();
     }
@@ -161,8 +150,8 @@ TEST_F(Safety, ASourceThatChangesWhileItIsCopiedFails) {
     for (const Case& c : cases) {
         Write("e/doc/a.txt", std::string(70000, 's'));
         Write("d/work/a.txt", old);
-        doshost::SetHostFreeBytes(FreeAndHook);
-        g_duringCopy = c.change;
+        doshost::SetHostFreeBytes(FreeSpaceWithHook);
+        TheFreeSpaceHook() = c.change;
         EXPECT_EQ(CopyOneFile(owner_, "D:\\WORK", "E:\\DOC\\A.TXT"), 0) << c.what;
         EXPECT_EQ(Said(), Names{"File Read fault"}) << c.what;
         EXPECT_TRUE(SameBytes(Read("d/work/a.txt"), old)) << c.what;
