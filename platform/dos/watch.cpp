@@ -27,6 +27,8 @@ namespace {
 constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                            IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
+constexpr size_t kMaxOwnTouched = 4096;
+
 int HostAdd(int fd, const char* path, uint32_t mask) {
     return inotify_add_watch(fd, path, mask);
 }
@@ -195,7 +197,11 @@ void Unwatch(dosfolders::Folder* f) {
 
 void OwnTouched(const std::string& host) {
     State& s = S();
-    if (s.fd >= 0) s.ownTouched.insert(host);
+    if (s.fd < 0) return;
+    // A program that never drains (a tool without a message loop) keeps no more than this: the
+    // notes given up make their events news, one rebuild more than needed.
+    if (s.ownTouched.size() >= kMaxOwnTouched) s.ownTouched.clear();
+    s.ownTouched.insert(host);
 }
 
 void Restart() {
