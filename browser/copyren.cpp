@@ -114,7 +114,7 @@ BOOL OnOk(HWND dialog) {
         return FALSE;
     }
     if (lstrcmpi(S.DestPath, S.SelPath) == 0) {
-        MessageBox(dialog, SameNameText, "Tavlix", MB_OK);
+        MessageBox(dialog, SameNameText, TAVLIX_CAPTION, MB_OK);
         return FALSE;
     }
     S.IncSubdirs = IsDlgButtonChecked(dialog, IDC_SUBDIRS) ? 1 : 0;

@@ -44,5 +44,5 @@ void ReportDosError(HWND owner, WORD code, const char* path) {
         ComposeMessage(message, sizeof message, text, path ? path : "");
     else
         std::snprintf(message, sizeof message, "DOS Error %x", code);
-    MessageBox(owner, message, "Tavlix", MB_OK);
+    MessageBox(owner, message, TAVLIX_CAPTION, MB_OK);
 }

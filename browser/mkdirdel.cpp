@@ -71,7 +71,7 @@ void MakeDirectoryCommand(HWND window) {
     DosChDir(saved);
     char message[QUESTION_SIZE];
     Compose(message, sizeof message, "The directory: ", S.DestPath, " already exists.");
-    MessageBox(window, message, "Tavlix", MB_OK);
+    MessageBox(window, message, TAVLIX_CAPTION, MB_OK);
 }
 
 void DeleteCommand(HWND window) {
@@ -89,7 +89,7 @@ void DeleteCommand(HWND window) {
     int root = S.SelIsDir && IsRootPath(S.SelPath);
     // A drive root is the selection after every change of drive: emptying one is always asked.
     int ask = root || (S.SelIsDir ? S.Settings.ConfDirDel : S.Settings.ConfFileDel);
-    if (ask && MessageBox(window, question, "Tavlix", MB_YESNO) != IDYES) return;
+    if (ask && MessageBox(window, question, TAVLIX_CAPTION, MB_YESNO) != IDYES) return;
     int deleted;
     if (S.SelIsDir) {
         char parent[PATH_SIZE];

@@ -307,7 +307,7 @@ CANCELCHECK SetCancelCheck(CANCELCHECK check) {
 
 void ShowRefusal(HWND owner, const PLAN* plan) {
     if (plan->Refusal == REFUSE_TEXT)
-        MessageBox(owner, plan->RefusalText, "Tavlix", MB_OK);
+        MessageBox(owner, plan->RefusalText, TAVLIX_CAPTION, MB_OK);
     else if (plan->Refusal != REFUSE_NONE)
         ReportDosError(owner, WORD(plan->Refusal), plan->RefusalPath.c_str());
 }
