@@ -19,14 +19,6 @@
 
 namespace {
 
-// What the dialog keeps while it is open.
-struct COPYRENSTATE {
-    int SavedDrive;           // the current drive when the dialog opened
-    char SavedDir[PATH_SIZE]; // and its current directory
-    char Working[PATH_SIZE];  // the text the edit box and the lists are filled from
-};
-COPYRENSTATE CopyRenState;
-
 // Fills the three lists from the working text, each from a fresh copy in DestPath (filling a
 // list makes its path current and rewrites the text it was handed).
 void FillLists(HWND dialog) {
@@ -35,26 +27,29 @@ void FillLists(HWND dialog) {
         UINT types;
     } lists[] = {
         {IDC_DRIVES, DRIVES_ONLY}, {IDC_DIRECTORIES, DIRECTORIES_ONLY}, {IDC_FILES, FILES_ALL}};
+    BROWSERSTATE& S = BrowserState;
     for (const auto& list : lists) {
-        lstrcpy(BrowserState.DestPath, CopyRenState.Working);
-        DlgDirList(dialog, BrowserState.DestPath, list.id, 0, list.types);
+        lstrcpy(S.DestPath, S.CopyRenDialog.Working);
+        DlgDirList(dialog, S.DestPath, list.id, 0, list.types);
     }
 }
 
 void RestoreCurrentDirectory() {
-    DosSetDrive(CopyRenState.SavedDrive);
-    DosChDir(CopyRenState.SavedDir);
+    const COPYRENDIALOG& D = BrowserState.CopyRenDialog;
+    DosSetDrive(D.SavedDrive);
+    DosChDir(D.SavedDir);
 }
 
 BOOL OnInitDialog(HWND dialog) {
     BROWSERSTATE& S = BrowserState;
+    COPYRENDIALOG& D = S.CopyRenDialog;
     SendDlgItemMessage(dialog, IDC_DESTINATION, EM_LIMITTEXT, PATH_SIZE - 1, 0);
-    CopyRenState.SavedDrive = DosGetDrive();
-    DosGetCurDir(0, CopyRenState.SavedDir, sizeof CopyRenState.SavedDir);
-    lstrcpy(CopyRenState.Working, S.SelPath);
-    if (!S.SelIsDir) CutAtLastBackslash(CopyRenState.Working);
+    D.SavedDrive = DosGetDrive();
+    DosGetCurDir(0, D.SavedDir, sizeof D.SavedDir);
+    lstrcpy(D.Working, S.SelPath);
+    if (!S.SelIsDir) CutAtLastBackslash(D.Working);
     FillLists(dialog);
-    SetDlgItemText(dialog, IDC_DESTINATION, CopyRenState.Working);
+    SetDlgItemText(dialog, IDC_DESTINATION, D.Working);
     char heading[TEXT_SIZE];
     lstrcpy(heading, S.OpName);
     AppendPath(heading, S.SelIsDir ? " Directory:" : " File:");
@@ -98,11 +93,12 @@ void OnListClick(HWND dialog, int id, WORD code) {
         MessageBeep(MB_ICONEXCLAMATION); // a path that would not fit the working text
         return;
     }
-    lstrcpy(CopyRenState.Working, working);
-    if (twice && id == IDC_DIRECTORIES) DosChDir(CopyRenState.Working);
+    COPYRENDIALOG& D = BrowserState.CopyRenDialog;
+    lstrcpy(D.Working, working);
+    if (twice && id == IDC_DIRECTORIES) DosChDir(D.Working);
     if (twice && id == IDC_FILES) PostMessage(dialog, WM_COMMAND, IDOK, 0);
     if (twice) FillLists(dialog);
-    SetDlgItemText(dialog, IDC_DESTINATION, CopyRenState.Working);
+    SetDlgItemText(dialog, IDC_DESTINATION, D.Working);
 }
 
 BOOL OnOk(HWND dialog) {

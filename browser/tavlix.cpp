@@ -28,17 +28,15 @@ const char kClass[] = TAVLIX_CAPTION;
 const char kSettingsFile[] = "TAVLIX.INI";
 const char kSection[] = "Tavlix";
 
-// Set once a write of the settings file has failed and been told.
-bool SettingsLossTold = false;
-
 // One key of the settings file. A write that fails is told once a run, in one line on standard
 // error: the settings are written as the window goes away, where a message box would come too
 // late for anyone to read.
 void WriteSetting(LPCSTR key, LPCSTR text) {
+    WORD& told = BrowserState.SettingsLossTold;
     errno = 0;
-    if (WritePrivateProfileString(kSection, key, text, kSettingsFile) || SettingsLossTold) return;
+    if (WritePrivateProfileString(kSection, key, text, kSettingsFile) || told) return;
     int error = errno;
-    SettingsLossTold = true;
+    told = 1;
     std::fprintf(stderr, "tavlix: settings not saved: %s: %s\n",
                  WindowsDirectoryFile(kSettingsFile).c_str(),
                  error != 0 ? std::strerror(error) : "cannot be written");

@@ -123,6 +123,14 @@ struct CONFIGDIALOG {
     WORD AcceptedCount;          // the last count accepted in the count box
 };
 
+// What the Copy, Move and Rename dialog keeps between its messages while it is open: its lists
+// change the current drive and directory, which it gives back when it ends.
+struct COPYRENDIALOG {
+    int SavedDrive;           // the current drive when the dialog opened
+    char SavedDir[PATH_SIZE]; // and its current directory
+    char Working[PATH_SIZE];  // the text the edit box and the lists are filled from
+};
+
 struct BROWSERSTATE {
     // Window and control handles
     HINSTANCE Instance;             // from the main window's creation
@@ -170,8 +178,10 @@ struct BROWSERSTATE {
     // Dialogs while they are open
     ATTRIBDIALOG AttribDialog;
     CONFIGDIALOG ConfigDialog;
+    COPYRENDIALOG CopyRenDialog;
 
     SETTINGS Settings;
+    WORD SettingsLossTold; // 1 once a failed write of the settings file has been told: once a run
 };
 
 extern BROWSERSTATE BrowserState;
