@@ -208,10 +208,6 @@ int DosFullPath(const char* text, char* out, size_t size);
 // directory on the way is missing, 13 when out is too small.
 int DosHostPath(const char* path, char* out, size_t size);
 
-// The DOS path of a host path that lies on a mapped drive (the drive with the longest root that
-// holds it), with 8.3 names: 0, or 3 when it is on no drive or would not fit.
-int DosPathFromHost(const char* hostPath, char* out, size_t size);
-
 // ---------------------------------------------------------------------------------------------
 // Copying files: where a copy lands and how it is put in place
 // ---------------------------------------------------------------------------------------------

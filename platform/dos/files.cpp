@@ -848,10 +848,6 @@ int OpenSearches() {
     return n;
 }
 
-int CachedFolders() {
-    return layer.folders.Size();
-}
-
 } // namespace dosfiles
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Program start: the command line split without a shell, the program found by path, on PATH or
 // by alias, started detached with exactly its arguments, and failures reported with codes.
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_files.h"
 #include "platform/win/kernel.h"
 #include "platform/win/windows.h"
 
