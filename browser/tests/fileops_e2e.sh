@@ -4,11 +4,11 @@
 # (first No, then Yes), and a directory is made from the menu; each result is checked on disk.
 # With FILEOPS_SCREENSHOTS=FOLDER it writes tavlix-copy.png (the CopyRen dialog),
 # tavlix-delete.png (the question) and tavlix-mkdir.png (the MkDir dialog) there.
+# Usage: fileops_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
-bin=${SUITE_BIN_DIR:?}/tavlix
-e2e_begin
-start_xvfb "$tmp" 800x600 || fail "Xvfb did not start"
+. "$(dirname "$0")/tavlix_x11.sh"
+tavlix_e2e_begin "$@" --display 800x600
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # Drive D: is a temporary folder; the Windows directory another one.
@@ -41,7 +41,7 @@ gone() {
     return 1
 }
 shot() {
-    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$SUITE_BIN_DIR/xwd2png" - "$FILEOPS_SCREENSHOTS/$2"
+    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$xwd2png" - "$FILEOPS_SCREENSHOTS/$2"
     return 0
 }
 # Keys go where the focus is, as on a real keyboard (XTEST, not events sent to a window).

@@ -6,4 +6,4 @@ suite_gtest(tavlix_progress_test LABEL program
     LIBS tavlix_core win_testing)
 suite_script_test(tavlix_progress_e2e LABEL e2e TIMEOUT 240
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/progress_e2e.sh $<TARGET_FILE:tavlix>
-            $<TARGET_FILE:xwd2png>)
+            $<TARGET_FILE:tavlix_metrics> $<TARGET_FILE:xwd2png>)

@@ -13,12 +13,11 @@
 # The copy is made long enough on any machine by letting the program run a tenth of the time
 # (SIGSTOP and SIGCONT from outside); the program's code is the real one. With
 # PROGRESS_SCREENSHOTS=FOLDER it writes progress-copy.png there.
-#   progress_e2e.sh TAVLIX XWD2PNG
+#   progress_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -uo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
-bin=$(realpath "$1")
-xwd2png=$(realpath "$2")
-e2e_begin --go-on --display 800x600
+. "$(dirname "$0")/tavlix_x11.sh"
+tavlix_e2e_begin "$@" --go-on --display 800x600
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # The drives on tmpfs where there is one with room for the copies (a container's /dev/shm may
