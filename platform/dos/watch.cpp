@@ -5,16 +5,22 @@
 // after its own last change there (the folder cache's ownChange) and the names agree with the
 // event (a name made is known, a name removed is gone); a write or a change of attributes is its
 // own when the layer noted that entry since the last drain. Everything else is news.
+//
+// The mount table changes for the whole machine (a stick plugged in, another program's bind
+// mount): a change is news only where a mount point that came or went is a kept folder, lies
+// below one or above one.
 #include "dos_watch.h"
 
 #include "dos_folders.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <set>
+#include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -51,7 +57,8 @@ struct State {
     bool lost = false;  // the queue overflowed: events are missing
     WatchOps ops{HostAdd, HostRead};
     std::unordered_map<int, Watched> byWd;
-    std::set<std::string> ownTouched; // entries the layer wrote to since the last drain
+    std::set<std::string> ownTouched;  // entries the layer wrote to since the last drain
+    std::set<std::string> mountPoints; // of the mount table as last read
 };
 
 State& S() {
@@ -81,6 +88,63 @@ bool RemoteType(long type) {
     }
 }
 
+// The mount points of the table (the fifth field of each line, its blanks and backslashes
+// written as octal escapes).
+std::set<std::string> ReadMountPoints(int fd) {
+    std::set<std::string> points;
+    std::string text;
+    char chunk[8192];
+    for (off_t at = 0;;) {
+        ssize_t got = pread(fd, chunk, sizeof chunk, at);
+        if (got <= 0) break;
+        text.append(chunk, size_t(got));
+        at += got;
+    }
+    size_t line = 0;
+    while (line < text.size()) {
+        size_t end = text.find('\n', line);
+        if (end == std::string::npos) end = text.size();
+        size_t field = line;
+        for (int i = 0; i < 4 && field < end; ++i) {
+            field = text.find(' ', field);
+            if (field == std::string::npos || field >= end) break;
+            ++field;
+        }
+        if (field < end) {
+            size_t stop = text.find(' ', field);
+            if (stop == std::string::npos || stop > end) stop = end;
+            std::string point;
+            for (size_t i = field; i < stop; ++i) {
+                if (text[i] == '\\' && i + 3 < stop && text[i + 1] >= '0' && text[i + 1] <= '3') {
+                    point += char((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
+                                  (text[i + 3] - '0'));
+                    i += 3;
+                } else {
+                    point += text[i];
+                }
+            }
+            points.insert(point);
+        }
+        line = end + 1;
+    }
+    return points;
+}
+
+// Whether a mount at point touches kept folder dir: it is the folder, lies inside it, or covers it.
+bool Touches(const std::string& point, const std::string& dir) {
+    auto within = [](const std::string& inner, const std::string& outer) {
+        if (outer == "/") return true;
+        return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+               inner[outer.size()] == '/';
+    };
+    if (point == dir || within(point, dir) || within(dir, point)) return true;
+    // The table gives real paths; a drive may be given through a link.
+    char real[PATH_MAX];
+    if (!realpath(dir.c_str(), real)) return true; // gone: look again
+    std::string r(real);
+    return r != dir && (point == r || within(point, r) || within(r, point));
+}
+
 bool Start() {
     State& s = S();
     if (s.tried) return !s.off;
@@ -96,6 +160,7 @@ bool Start() {
         return false;
     }
     s.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (s.mounts >= 0) s.mountPoints = ReadMountPoints(s.mounts);
     return true;
 }
 
@@ -226,11 +291,28 @@ int DosWatchDescriptors(DosWatchDescriptor* out, int max) {
 int DosWatchDrain(int mountsReady) {
     State& s = S();
     if (s.fd < 0) return 0;
-    bool news = mountsReady != 0;
+    bool news = false;
     if (s.mounts >= 0) {
         // The table's poll answers a change once, to the first poll after it.
+        bool changed = mountsReady != 0;
         pollfd p{s.mounts, POLLPRI, 0};
-        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR))) news = true;
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR))) changed = true;
+        if (changed) {
+            std::set<std::string> now = ReadMountPoints(s.mounts);
+            std::set<std::string> moved;
+            for (const std::string& point : now)
+                if (!s.mountPoints.count(point)) moved.insert(point);
+            for (const std::string& point : s.mountPoints)
+                if (!now.count(point)) moved.insert(point);
+            s.mountPoints = std::move(now);
+            for (auto& [wd, w] : s.byWd)
+                for (const std::string& point : moved)
+                    if (Touches(point, w.dir)) {
+                        w.folder->dirty = true;
+                        news = true;
+                        break;
+                    }
+        }
     }
     alignas(inotify_event) char buffer[16384];
     for (;;) {

@@ -52,7 +52,8 @@ protected:
     }
     void TearDown() override {
         doswatch::SetWatchOps(doswatch::HostWatchOps());
-        umount2((root_ + "/d/sub").c_str(), MNT_DETACH); // left mounted by a failing test
+        for (const char* left : {"/d/sub", "/d/other/inner", "/elsewhere"}) // by a failing test
+            umount2((root_ + left).c_str(), MNT_DETACH);
         DosStartup();
         if (chdir("/") != 0) {}
     }
@@ -227,6 +228,26 @@ TEST_F(DosWatch, AFileSystemMountedOnAShownFolderIsNewsAndIsShown) {
     ASSERT_EQ(umount2(Host("d/sub").c_str(), MNT_DETACH), 0);
     EXPECT_EQ(DosWatchDrain(0), Watching() ? 1 : 0);
     EXPECT_EQ(List("D:\\SUB\\*.*"), (std::map<std::string, std::string>{{"UNDER.TXT", "0:0"}}));
+}
+
+// The mount table is the whole machine's: a file system mounted and unmounted where the layer
+// keeps no folder (another program's, a stick plugged in) is no news; one inside a kept folder is.
+TEST_F(DosWatch, OnlyMountsAtKeptFoldersAreNews) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    fs::create_directories(Host("elsewhere"));
+    fs::create_directories(Host("d/other/inner"));
+    List("D:\\*.*");
+    List("D:\\OTHER\\*.*");
+    ASSERT_EQ(mount("tmpfs", Host("elsewhere").c_str(), "tmpfs", 0, "size=64k"), 0)
+        << strerror(errno);
+    EXPECT_EQ(DosWatchDrain(0), 0) << "a mount outside the drive";
+    ASSERT_EQ(umount2(Host("elsewhere").c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(DosWatchDrain(0), 0) << "an unmount outside the drive";
+    ASSERT_EQ(mount("tmpfs", Host("d/other/inner").c_str(), "tmpfs", 0, "size=64k"), 0)
+        << strerror(errno);
+    EXPECT_EQ(DosWatchDrain(0), Watching() ? 1 : 0) << "a mount inside a kept folder";
+    ASSERT_EQ(umount2(Host("d/other/inner").c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(DosWatchDrain(0), Watching() ? 1 : 0) << "its unmount";
 }
 
 TEST_F(DosWatch, TheLoopWaitsOnTheDescriptorsOnlyWhileWatching) {
