@@ -36,12 +36,8 @@ bool IsKillFocus(UINT message, WPARAM wParam, LPARAM lParam, int id) {
 class ConfigDialog : public fileops_test::Drives {
 protected:
     void SetUp() override {
-        Drives::SetUp();
+        Drives::SetUp(); // the settings at their defaults: six buttons carrying functions 0 to 5
         S.Instance = 1;
-        for (int n = 0; n < MAX_BUTTONS; ++n)
-            S.Buttons[n].Function = static_cast<WORD>(n);
-        std::strcpy(S.Settings.DefaultEditor, "notepad.exe");
-        S.Settings.NumberButtons = 6;
     }
 
     int RunConfig(Script& run) {

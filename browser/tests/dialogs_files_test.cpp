@@ -211,7 +211,7 @@ TEST_F(InfoDialog, DriveRoots) {
     EXPECT_EQ(Fields("D:\\", 1),
               (Texts{"Drive D", "Drive", free, "January 1,1980", "12 : 00  AM", ""}));
 
-    WriteDriveTable("[Drives]\nD=" + root_ + "/d\n[Labels]\nD=Projects\n");
+    WriteDriveTable("[Drives]\nD=" + Host("d") + "\n[Labels]\nD=Projects\n");
     DosStartup();
     DosFindData label = {};
     ASSERT_EQ(DosFindFirst("D:\\*.*", DOS_ATTR_VOLUME, &label), 0);

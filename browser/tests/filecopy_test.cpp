@@ -170,7 +170,8 @@ TEST_F(CopyOne, FreeSpaceEqualIsEnoughOneByteLessIsNot) {
 }
 
 TEST_F(CopyOne, OntoItselfIsRefusedBeforeAnythingIsOpened) {
-    WriteDriveTable("[Drives]\nD=" + root_ + "/d\nE=" + root_ + "/e\nF=" + root_ + "/d/work\n");
+    WriteDriveTable("[Drives]\nD=" + Host("d") + "\nE=" + Host("e") + "\nF=" + Host("d/work") +
+                    "\n");
     DosStartup();
     Write("d/work/a.txt", "precious");
     Write("d/work/Long File Name.txt", "also precious");
@@ -295,7 +296,7 @@ TEST_F(CopyOne, EntryOfARootAFileAndNothing) {
     EXPECT_EQ(info.Size, DiskFreeBytes(4));
     EXPECT_STREQ(root, "D:\\");
 
-    WriteDriveTable("[Drives]\nD=" + root_ + "/d\nE=" + root_ + "/e\n[Labels]\nE=archive\n");
+    WriteDriveTable("[Drives]\nD=" + Host("d") + "\nE=" + Host("e") + "\n[Labels]\nE=archive\n");
     DosStartup();
     char labelled[PATH_SIZE] = "E:\\";
     ASSERT_EQ(GetEntryInfo(labelled, &info), 0);

@@ -1,15 +1,14 @@
 // What the tests of the file operations share: temporary folders mapped as drives D: and E:
-// (and a fresh Windows directory for DRIVES.INI), the browser's resources and settings, a plain
-// owner window, and a script that acts from inside the modal loops while an operation runs:
-// it answers message boxes with real keys and records what they said, and runs steps (typing,
-// clicks) in dialogs as soon as they are up.
+// and a fresh Windows directory (testkit::TestDrives), the browser's resources and its default
+// settings, a plain owner window, and a script that acts from inside the modal loops while an
+// operation runs: it answers message boxes with real keys and records what they said, and runs
+// steps (typing, clicks) in dialogs as soon as they are up.
 #pragma once
 
 #include "fileops/progress.h"
-#include "platform/dos/windir.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/test_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -157,21 +156,11 @@ class Drives : public ::testing::Test {
 protected:
     void SetUp() override {
         wintest::Start();
-        root_ = temp_.str();
-        fs::create_directories(root_ + "/win");
-        fs::create_directories(root_ + "/d");
-        fs::create_directories(root_ + "/e");
-        WriteDriveTable("[Drives]\nD=" + root_ + "/d\nE=" + root_ + "/e\n");
-        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
-        ASSERT_EQ(chdir((root_ + "/d").c_str()), 0);
+        ASSERT_EQ(chdir(Host("d").c_str()), 0);
         DosStartup();
         RegisterBrowserResources(0);
         BrowserState = BROWSERSTATE{};
-        BrowserState.Settings.IncFlags = 6;
-        BrowserState.Settings.ConfFileDel = 1;
-        BrowserState.Settings.ConfDirDel = 1;
-        BrowserState.Settings.DirFirst = 1;
-        BrowserState.Settings.Sort = CMD_SORTNAME;
+        ReadSettings(); // no TAVLIX.INI yet: every setting at its default
         helper_ = StartScript();
         owner_ = CreateWindow("FileOpsScript", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
                               0, nullptr);
@@ -182,12 +171,24 @@ protected:
         EXPECT_EQ(TheScript().stuck, "");
         ProgressEnd(); // safe when no operation left its busy state on
         wintest::Stop();
-        if (chdir("/") != 0) {}
     }
+    // DRIVES.INI anew, as text.
     void WriteDriveTable(const std::string& text) {
-        std::ofstream(root_ + "/win/drives.ini") << text;
+        drives_.windows().createFile("DRIVES.INI", text);
     }
-    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
+    // The host path of rel: "d/..." and "e/..." lie on the drives, "win/..." in the Windows
+    // directory, anything else in a folder of its own that no drive maps.
+    std::string Host(const std::string& rel) const {
+        auto under = [&rel](const char* top) {
+            size_t n = std::strlen(top);
+            return rel.compare(0, n, top) == 0 && (rel.size() == n || rel[n] == '/');
+        };
+        auto rest = [&rel](size_t n) { return rel.size() > n ? rel.substr(n + 1) : std::string(); };
+        if (under("d")) return drives_.drive('D').host(rest(1));
+        if (under("e")) return drives_.drive('E').host(rest(1));
+        if (under("win")) return drives_.windows().host(rest(3));
+        return outside_.host(rel);
+    }
     void Write(const std::string& rel, const std::string& content) {
         fs::create_directories(fs::path(Host(rel)).parent_path());
         std::ofstream(Host(rel), std::ios::binary) << content;
@@ -208,8 +209,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    testkit::TempDir temp_{"tavlix-fileops"};
-    std::string root_;
+    mutable testkit::TestDrives drives_{"DE"}; // gives the working directory back at the end
+    testkit::TestDir outside_{"tavlix-fileops"};
     HWND helper_ = 0;
     HWND owner_ = 0;
 };

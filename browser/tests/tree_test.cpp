@@ -202,7 +202,7 @@ TEST_F(Trees, DeleteNeverEntersAnotherFileSystem) {
 // The host's root is refused by the planner, which neither deletes nor writes anything, so
 // the walk over a drive mapped to "/" never runs: the plan is the whole test.
 TEST_F(Trees, TheHostRootIsNeverEmptied) {
-    WriteDriveTable("[Drives]\nC=/\nD=" + root_ + "/d\n");
+    WriteDriveTable("[Drives]\nC=/\nD=" + Host("d") + "\n");
     DosStartup();
     fs::create_symlink("/", Host("d/toroot"));
     for (const char* path : {"C:\\", "C:\\TMP\\..", "D:\\TOROOT"}) {
