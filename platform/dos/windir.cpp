@@ -28,8 +28,8 @@ std::string WindowsDirectoryPath() {
     return dir;
 }
 
-// The folders it makes are the user's alone (0700), as the XDG base directory specification
-// asks of settings folders; folders that exist are left as they are.
+// The folders it makes are the user's alone (0700), as the XDG base directories of settings
+// should be; folders that exist are left as they are.
 bool EnsureWindowsDirectory() {
     std::string dir = WindowsDirectoryPath();
     for (size_t i = 1; i <= dir.size(); ++i) {

@@ -190,8 +190,8 @@ TEST_F(ProfileTest, NewFileAndLineEnds) {
     EXPECT_EQ(GetProfileInt("windows", "nothing", 5), 5);
 }
 
-// The folders the first write creates are the user's alone (0700, as the XDG base directory
-// specification asks), whatever the umask; a folder that exists keeps its mode.
+// The folders the first write creates are the user's alone (0700, as XDG base directories
+// should be), whatever the umask; a folder that exists keeps its mode.
 TEST_F(ProfileTest, TheFirstWriteMakesPrivateFolders) {
     unsetenv("CLASSIC_WINDIR");
     std::string config = dir + "/config";
