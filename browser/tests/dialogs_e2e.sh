@@ -25,9 +25,7 @@ echo "some notes" >"$d/notes.txt"
 printf '[Tavlix]\nNumberButtons=4\nButton0=6\nButton1=7\nButton2=8\nButton3=9\n' >"$win/TAVLIX.INI"
 export CLASSIC_WINDIR=$win
 
-eval "$(SDL_VIDEODRIVER=dummy "$metrics")"
-column_width=$((20 * ave))
-drive_list_width=$((4 * ave))
+tavlix_layout
 min_button=$((3 * line / 2))
 
 export SDL_VIDEODRIVER=x11

@@ -23,23 +23,6 @@ pid=$!
 main=$(wait_window --name '^Tavlix$') || fail "no window called Tavlix"
 sleep 0.5
 
-# The newest top-level window called Tavlix other than the main window (a dialog or a box).
-other_window() {
-    local w
-    for _ in $(seq 50); do
-        w=$(xdotool search --name '^Tavlix$' 2>/dev/null | grep -vx "$main" | tail -n 1) || true
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-gone() {
-    for _ in $(seq 50); do
-        xdotool search --name '^Tavlix$' 2>/dev/null | grep -qvx "$main" || return 0
-        sleep 0.1
-    done
-    return 1
-}
 shot() {
     [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$xwd2png" - "$FILEOPS_SCREENSHOTS/$2"
     return 0
@@ -60,7 +43,7 @@ shot "$dialog" tavlix-copy.png
 xdotool key End shift+Home
 xdotool type --delay 20 'D:\COPY.TXT'
 xdotool key Return
-gone || fail "the copy dialog stayed open"
+alone || fail "the copy dialog stayed open"
 sleep 0.3
 [ "$(cat "$tmp/d/copy.txt" 2>/dev/null)" = alpha ] || fail "no copy at D:\\COPY.TXT"
 
@@ -71,13 +54,13 @@ box=$(other_window) || fail "Del asked nothing"
 sleep 0.4
 shot "$box" tavlix-delete.png
 xdotool key n
-gone || fail "the question stayed after No"
+alone || fail "the question stayed after No"
 [ -e "$tmp/d/work/a.txt" ] || fail "No deleted the file"
 select_file
 xdotool key Delete
 box=$(other_window) || fail "Del asked nothing the second time"
 xdotool key y
-gone || fail "the question stayed after Yes"
+alone || fail "the question stayed after Yes"
 sleep 0.3
 [ ! -e "$tmp/d/work/a.txt" ] || fail "Yes kept the file"
 
@@ -90,7 +73,7 @@ sleep 0.4
 xdotool type --delay 20 'D:\NEWDIR'
 shot "$dialog" tavlix-mkdir.png
 xdotool key Return
-gone || fail "the Make Directory dialog stayed open"
+alone || fail "the Make Directory dialog stayed open"
 sleep 0.3
 [ -d "$tmp/d/newdir" ] || fail "no directory D:\\NEWDIR"
 

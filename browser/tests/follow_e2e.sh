@@ -9,12 +9,9 @@
 # Usage: follow_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
 . "$(dirname "$0")/../../tests/x11.sh"
-bin=$(realpath "$1")
-metrics=$(realpath "$2")
-xwd2png=$(realpath "$3")
-shots=
-[ -n "${WATCH_SHOTS:-}" ] && shots=$(realpath "$WATCH_SHOTS")
-e2e_begin --display 1024x768
+. "$(dirname "$0")/tavlix_x11.sh"
+tavlix_e2e_begin "$@"
+if [ -n "${WATCH_SHOTS:-}" ]; then shots=$(realpath "$WATCH_SHOTS"); fi
 
 win=$tmp/windows
 d=$tmp/d
@@ -31,11 +28,7 @@ echo keep >"$work/keep.txt"
 echo m >"$work/m.txt"
 export CLASSIC_WINDIR=$win
 
-eval "$(SDL_VIDEODRIVER=dummy "$metrics")"
-column_width=$((20 * ave))
-drive_list_width=$((4 * ave))
-row_y() { echo $((5 + 1 + $1 * line + line / 2)); }
-column_x() { echo $(($1 * (column_width + 3) + drive_list_width + 10 + column_width / 2)); }
+tavlix_layout
 
 export SDL_VIDEODRIVER=x11
 cd "$work"

@@ -45,25 +45,6 @@ start() {
     main=$(wait_window --name '^Tavlix$') || { fail "no window called Tavlix"; exit 1; }
     sleep 0.5
 }
-# The newest top-level window called Tavlix other than the main window (a dialog, a box, the
-# progress window), within five seconds.
-other_window() {
-    local w
-    for _ in $(seq 50); do
-        w=$(xdotool search --name '^Tavlix$' 2>/dev/null | grep -vx "$main" | tail -n 1) || true
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Whether only the main window is left, within $1 tenths of a second.
-alone() {
-    for _ in $(seq "${1:-50}"); do
-        xdotool search --name '^Tavlix$' 2>/dev/null | grep -qvx "$main" || return 0
-        sleep 0.1
-    done
-    return 1
-}
 shot() {
     [ -n "${PROGRESS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$xwd2png" - "$PROGRESS_SCREENSHOTS/$2"
     return 0

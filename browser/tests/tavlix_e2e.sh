@@ -41,13 +41,8 @@ for i in 1 2 3; do echo "$i" >"$year/scans/pages/page$i.txt"; done
 export CLASSIC_WINDIR=$win
 
 # --- where the controls are ------------------------------------------------------------------
-eval "$(SDL_VIDEODRIVER=dummy "$metrics")"
-column_width=$((20 * ave))
-drive_list_width=$((4 * ave))
+tavlix_layout
 bar=$((3 * line / 2))
-# The middle of row `row` of a list whose top edge is at y = 5 (1 pixel of border).
-row_y() { echo $((5 + 1 + $1 * line + line / 2)); }
-column_x() { echo $(($1 * (column_width + 3) + drive_list_width + 10 + column_width / 2)); }
 
 export SDL_VIDEODRIVER=x11
 cd "$d"
