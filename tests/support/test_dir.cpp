@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace testkit {
 
@@ -63,12 +64,29 @@ std::vector<std::string> TestDir::list(const std::string& rel) const {
     return names;
 }
 
-TestDrives::TestDrives(std::string_view letters) {
+namespace {
+
+std::string WorkingDirectory() {
     char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd)) previousDirectory_ = cwd;
+    return getcwd(cwd, sizeof cwd) ? cwd : "";
+}
+
+} // namespace
+
+TestDrives::TestDrives(std::string_view letters)
+    : root_("drives"), previousDirectory_(WorkingDirectory()) {
     setenv("CLASSIC_WINDIR", windows_.str().c_str(), 1);
     for (char letter : letters)
-        drives_[letter] = &folders_.emplace_back(std::string("drive-") + letter);
+        drive(letter);
+}
+
+TestDrives::TestDrives(const Folders& inRoot, std::string_view stem)
+    : root_(stem), previousDirectory_(WorkingDirectory()) {
+    setenv("CLASSIC_WINDIR", windows_.str().c_str(), 1);
+    for (const auto& [letter, folder] : inRoot) {
+        root_.createDir(folder);
+        folders_[letter] = root_.host(folder);
+    }
     writeDriveTable();
 }
 
@@ -77,19 +95,26 @@ TestDrives::~TestDrives() {
 }
 
 TestDir& TestDrives::drive(char letter) {
-    auto found = drives_.find(letter);
-    if (found != drives_.end()) return *found->second;
-    TestDir& made = folders_.emplace_back(std::string("drive-") + letter);
-    drives_[letter] = &made;
+    auto found = own_.find(letter);
+    if (found != own_.end()) return *found->second;
+    if (folders_.count(letter))
+        throw std::invalid_argument(std::string(1, letter) + ": is a folder of root()");
+    TestDir& made = ownFolders_.emplace_back(std::string("drive-") + letter);
+    own_[letter] = &made;
+    folders_[letter] = made.str();
     writeDriveTable();
     return made;
 }
 
-void TestDrives::writeDriveTable(const std::string& more) {
+std::string TestDrives::driveTable() const {
     std::string table = "[Drives]\n";
-    for (const auto& [letter, folder] : drives_)
-        table += std::string(1, letter) + "=" + folder->str() + "\n";
-    windows_.createFile("DRIVES.INI", table + more);
+    for (const auto& [letter, folder] : folders_)
+        table += std::string(1, letter) + "=" + folder + "\n";
+    return table;
+}
+
+void TestDrives::writeDriveTable(const std::string& more) {
+    windows_.createFile("DRIVES.INI", driveTable() + more);
 }
 
 } // namespace testkit

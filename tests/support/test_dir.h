@@ -10,6 +10,9 @@
 //   testkit::TestDrives drives("DE");       // CLASSIC_WINDIR is a fresh folder with DRIVES.INI
 //   drives.drive('D').createFile("a.txt");  // mapping D: and E: to fresh folders
 //
+//   testkit::TestDrives nested({{'D', "d"}, {'F', "d/sub"}}); // folders of one temporary folder
+//   nested.root().createFile("d/sub/a.txt");                   // F:\A.TXT, and D:\SUB\A.TXT
+//
 // Everything a test writes, deletes or overwrites through these lies inside temporary folders.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testkit {
@@ -48,19 +52,34 @@ public:
 class TestDrives {
 public:
     explicit TestDrives(std::string_view letters = "D");
+    // Drives that are folders of one temporary folder (root(), named after stem), each given by
+    // its path there: side by side, one inside another, beside folders that no drive maps.
+    using Folders = std::vector<std::pair<char, std::string>>;
+    TestDrives(const Folders& inRoot, std::string_view stem);
+    explicit TestDrives(const Folders& inRoot) : TestDrives(inRoot, "drives") {}
     ~TestDrives();
     TestDrives(const TestDrives&) = delete;
     TestDrives& operator=(const TestDrives&) = delete;
 
     TestDir& windows() { return windows_; }
-    TestDir& drive(char letter); // a letter not asked for is added (DRIVES.INI written again)
+    const TestDir& windows() const { return windows_; }
+    // The folder of the drives given by their paths (a folder of its own when there are none).
+    TestDir& root() { return root_; }
+    const TestDir& root() const { return root_; }
+    // A letter not asked for is added (DRIVES.INI written again). A drive given by its path in
+    // root() has no TestDir of its own: asking for it throws std::invalid_argument.
+    TestDir& drive(char letter);
+    // The [Drives] section that maps every drive made so far.
+    std::string driveTable() const;
     // DRIVES.INI anew: every drive made so far, then the lines of `more` (other mappings).
     void writeDriveTable(const std::string& more = "");
 
 private:
     TestDir windows_{"windows"};
-    std::map<char, TestDir*> drives_;
-    std::list<TestDir> folders_;
+    TestDir root_;
+    std::map<char, std::string> folders_; // the host folder of each drive
+    std::map<char, TestDir*> own_;        // the drives that have a folder of their own
+    std::list<TestDir> ownFolders_;
     std::string previousDirectory_;
 };
 

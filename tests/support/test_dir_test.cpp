@@ -1,5 +1,6 @@
 // TestDir and TestDrives: files made with their data and time, a link removed and never what it
-// names, the drive table and the Windows directory of one call, the working directory given back.
+// names, the drive table and the Windows directory of one call, drives laid out in one folder by
+// their paths, the working directory given back.
 #include "tests/support/test_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,23 @@ TEST(TestDrives, MapsItsDrivesAndGivesTheDirectoryBack) {
     EXPECT_STREQ(after, before);
     EXPECT_FALSE(fs::exists(windows));
     EXPECT_FALSE(fs::exists(d));
+}
+
+TEST(TestDrives, MapsFoldersOfOneFolderByTheirPaths) {
+    std::string root;
+    {
+        testkit::TestDrives drives({{'D', "d"}, {'F', "d/sub"}, {'E', "e"}}, "nested");
+        root = drives.root().str();
+        EXPECT_EQ(drives.root().list(), (std::vector<std::string>{"d", "e"}));
+        EXPECT_EQ(drives.root().list("d"), std::vector<std::string>{"sub"});
+        EXPECT_EQ(drives.windows().read("DRIVES.INI"),
+                  "[Drives]\nD=" + root + "/d\nE=" + root + "/e\nF=" + root + "/d/sub\n");
+        EXPECT_THROW(drives.drive('F'), std::invalid_argument); // it is root()'s "d/sub"
+        testkit::TestDir& g = drives.drive('G');                // a folder of its own
+        EXPECT_EQ(drives.driveTable(), "[Drives]\nD=" + root + "/d\nE=" + root + "/e\nF=" + root +
+                                           "/d/sub\nG=" + g.str() + "\n");
+    }
+    EXPECT_FALSE(fs::exists(root));
 }
 
 } // namespace

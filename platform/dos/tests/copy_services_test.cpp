@@ -19,40 +19,23 @@
 
 #include "dos.h"
 #include "dos_host.h"
-#include "tests/support/temp_dir.h"
-#include "windir.h"
+#include "drive_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CopyServices : public ::testing::Test {
+class CopyServices : public dostest::DriveFixture {
 protected:
+    CopyServices() : DriveFixture({{'D', "d"}, {'E', "d/work"}}, "dos-copy-test") {}
     void SetUp() override {
-        root_ = temp_.str();
-        fs::create_directories(root_ + "/win");
-        fs::create_directories(root_ + "/d/work/ram");
-        std::ofstream(root_ + "/win/drives.ini")
-            << "[Drives]\nD=" << root_ << "/d\nE=" << root_ << "/d/work\n";
-        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
-        ASSERT_EQ(chdir(root_.c_str()), 0);
-        DosStartup();
+        drives_.root().createDir("d/work/ram");
+        StartIn("");
     }
     void TearDown() override {
         doshost::SetHostFreeBytes(nullptr);
         umount2(Host("d/work/ram").c_str(), MNT_DETACH); // left mounted by a failing test
-        if (chdir("/") != 0) {}
     }
-    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
-    void Touch(const std::string& rel, const std::string& content) {
-        std::ofstream(Host(rel), std::ios::binary) << content;
-    }
-    std::string Read(const std::string& rel) {
-        std::ifstream f(Host(rel), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    testkit::TempDir temp_{"dos-copy-test"};
-    std::string root_;
 };
 
 std::string g_askedFor;
@@ -221,7 +204,7 @@ TEST_F(CopyServices, WhereATreeWalkMustStop) {
 
     EXPECT_EQ(DosIsHostRoot("D:\\"), 0);
     EXPECT_EQ(DosIsHostRoot("D:\\WORK"), 0);
-    std::ofstream(Host("win/drives.ini")) << "[Drives]\nC=/\nD=" << root_ << "/d\n";
+    WriteTable("[Drives]\nC=/\nD=" + root_ + "/d\n");
     DosStartup();
     EXPECT_EQ(DosIsHostRoot("C:\\"), 1);
     EXPECT_EQ(DosIsHostRoot("C:\\TMP\\.."), 1);

@@ -34,42 +34,23 @@
 #include "dos.h"
 #include "dos_files.h"
 #include "dos_host.h"
-#include "tests/support/temp_dir.h"
-#include "windir.h"
+#include "drive_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DosDrives : public ::testing::Test {
+class DosDrives : public dostest::DriveFixture {
 protected:
+    DosDrives() : DriveFixture({{'D', "d"}, {'E', "e"}, {'F', "d/sub"}}, "dos-test") {}
     void SetUp() override {
-        root_ = temp_.str();
-        fs::create_directories(root_ + "/win");
-        fs::create_directories(root_ + "/d/sub");
-        fs::create_directories(root_ + "/e");
-        fs::create_directories(root_ + "/outside");
-        WriteTable("[Drives]\nD=" + root_ + "/d\nE=" + root_ + "/e\nF=" + root_ +
-                   "/d/sub\n[Labels]\nD=workdisk\n");
-        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
-        ASSERT_EQ(chdir((root_ + "/d").c_str()), 0);
-        DosStartup();
+        drives_.root().createDir("outside");
+        WriteTable(drives_.driveTable() + "[Labels]\nD=workdisk\n");
+        StartIn("d");
     }
     void TearDown() override {
         doshost::SetXattrOps(doshost::HostXattrOps());
         umount2(Host("e/ram").c_str(), MNT_DETACH); // left mounted by a failing test
-        if (chdir("/") != 0) {}
-    }
-    void WriteTable(const std::string& text) {
-        std::ofstream(root_ + "/win/drives.ini") << text; // found without regard to case
-    }
-    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
-    void Touch(const std::string& rel, const std::string& content = "") {
-        std::ofstream(Host(rel), std::ios::binary) << content;
-    }
-    std::string Read(const std::string& rel) {
-        std::ifstream f(Host(rel), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
     }
     std::string CurDir(int drive = 0) {
         char buf[DOS_PATH_SIZE];
@@ -102,8 +83,6 @@ protected:
         EXPECT_EQ(DosClose(h), 0);
         return std::string(buf, n);
     }
-    testkit::TempDir temp_{"dos-test"};
-    std::string root_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -128,7 +107,7 @@ TEST_F(DosDrives, StartsOnTheDriveThatHoldsTheWorkingDirectory) {
 }
 
 TEST_F(DosDrives, WithoutATableDriveCIsTheHostRoot) {
-    fs::remove(Host("win/drives.ini"));
+    fs::remove(TablePath());
     ASSERT_EQ(chdir(Host("d/sub").c_str()), 0);
     DosStartup();
     EXPECT_EQ(DosGetDrive(), 3);
@@ -1110,8 +1089,8 @@ TEST_F(DosDrives, EntriesThatAreNeitherFilesNorFoldersAreNeverOpened) {
     ASSERT_EQ(lstat(Host("d/pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     // A drive table that is a FIFO reads as no table.
-    fs::remove(Host("win/drives.ini"));
-    ASSERT_EQ(mkfifo(Host("win/drives.ini").c_str(), 0666), 0);
+    fs::remove(TablePath());
+    ASSERT_EQ(mkfifo(TablePath().c_str(), 0666), 0);
     EXPECT_EQ(InChild([] {
                   DosStartup();
                   return Code("drive", DosGetDrive());

@@ -20,8 +20,7 @@
 
 #include "dos.h"
 #include "dos_watch.h"
-#include "tests/support/temp_dir.h"
-#include "windir.h"
+#include "drive_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -32,22 +31,17 @@ bool Watching() {
     return !(off && *off && std::strcmp(off, "0") != 0);
 }
 
-class DosWatch : public ::testing::Test {
+class DosWatch : public dostest::DriveFixture {
 protected:
+    DosWatch() : DriveFixture({{'D', "d"}}, "dos-watch") {}
     void SetUp() override {
-        root_ = temp_.str();
-        fs::create_directories(root_ + "/win");
-        fs::create_directories(root_ + "/d/sub");
-        fs::create_directories(root_ + "/d/t/in");
-        fs::create_directories(root_ + "/d/other");
+        for (const char* folder : {"d/sub", "d/t/in", "d/other"})
+            drives_.root().createDir(folder);
         Touch("d/a.txt", "aaa");
         Touch("d/t/in/x.txt");
         Touch("d/other/y.txt");
-        fs::create_directory_symlink("t/in", root_ + "/d/lnk");
-        std::ofstream(root_ + "/win/drives.ini") << "[Drives]\nD=" << root_ << "/d\n";
-        setenv(WINDOWS_DIR_ENV, (root_ + "/win").c_str(), 1);
-        ASSERT_EQ(chdir((root_ + "/d").c_str()), 0);
-        DosStartup();
+        fs::create_directory_symlink("t/in", Host("d/lnk"));
+        StartIn("d");
         DosWatchDrain(0); // whatever earlier tests left in the queue
     }
     void TearDown() override {
@@ -55,11 +49,6 @@ protected:
         for (const char* left : {"/d/sub", "/d/other/inner", "/elsewhere"}) // by a failing test
             umount2((root_ + left).c_str(), MNT_DETACH);
         DosStartup();
-        if (chdir("/") != 0) {}
-    }
-    std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
-    void Touch(const std::string& rel, const std::string& content = "") {
-        std::ofstream(Host(rel), std::ios::binary) << content;
     }
     // Every entry of a search of pattern: name -> "attrib:size".
     std::map<std::string, std::string> List(const std::string& pattern) {
@@ -73,8 +62,6 @@ protected:
         }
         return out;
     }
-    testkit::TempDir temp_{"dos-watch"};
-    std::string root_;
 };
 
 // What another program does, and what a search of the folder shows afterwards.
