@@ -1,5 +1,4 @@
-// Internals of the DOS services that tests reach: the DOS path parser, the layer's counters and
-// the DOS path of a host path.
+// Internals of the DOS services that tests reach: the DOS path parser and the layer's counters.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +19,3 @@ std::string ComposeDosPath(int drive, const std::vector<std::string>& components
 int OpenSearches();
 
 } // namespace dosfiles
-
-// The DOS path of a host path that lies on a mapped drive (the drive with the longest root that
-// holds it), with 8.3 names: 0, or 3 when it is on no drive or would not fit. The programs name
-// files by DOS paths only; tests use it to find the DOS name of a file they made on the host.
-int DosPathFromHost(const char* hostPath, char* out, size_t size);

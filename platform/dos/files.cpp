@@ -1440,21 +1440,6 @@ int DosHostPath(const char* path, char* out, size_t size) {
     return 0;
 }
 
-int DosPathFromHost(const char* hostPath, char* out, size_t size) {
-    EnsureStarted();
-    if (!hostPath || hostPath[0] != '/') return Done(DOS_ERR_PATH_NOT_FOUND);
-    std::string host = NormalizeHost(hostPath);
-    int drive = DriveOfHost(host);
-    std::vector<std::string> comps;
-    if (drive < 0 || !HostToComponents(layer.drives[drive], host, &comps))
-        return Done(DOS_ERR_PATH_NOT_FOUND);
-    std::string s = dosfiles::ComposeDosPath(drive, comps);
-    if (s.size() > kMaxPath) return Done(DOS_ERR_PATH_NOT_FOUND);
-    if (!out || s.size() >= size) return Done(DOS_ERR_INVALID_DATA);
-    std::memcpy(out, s.c_str(), s.size() + 1);
-    return 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Services: folder handles
 // ---------------------------------------------------------------------------------------------

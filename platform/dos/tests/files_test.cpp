@@ -34,6 +34,7 @@
 #include "dos.h"
 #include "dos_files.h"
 #include "dos_host.h"
+#include "dos_path_from_host.h"
 #include "drive_fixture.h"
 
 namespace fs = std::filesystem;
@@ -898,12 +899,13 @@ TEST_F(DosDrives, HostPathsBothWays) {
     EXPECT_EQ(std::string(out), Host("d/Long Folder Name/new.txt"));
     EXPECT_EQ(DosHostPath("D:\\NONE\\New.Txt", out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
     EXPECT_EQ(DosHostPath("D:\\LONGFO~1", out, 5), DOS_ERR_INVALID_DATA);
-    ASSERT_EQ(DosPathFromHost(Host("d/Long Folder Name/x/").c_str(), out, sizeof out), 0);
+    ASSERT_EQ(dostest::DosPathFromHost(Host("d/Long Folder Name/x/").c_str(), out, sizeof out), 0);
     EXPECT_EQ(std::string(out), "D:\\LONGFO~1\\X");
-    ASSERT_EQ(DosPathFromHost(Host("d/sub").c_str(), out, sizeof out), 0);
+    ASSERT_EQ(dostest::DosPathFromHost(Host("d/sub").c_str(), out, sizeof out), 0);
     EXPECT_EQ(std::string(out), "F:\\"); // the drive with the longest root
-    EXPECT_EQ(DosPathFromHost(Host("outside").c_str(), out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
-    EXPECT_EQ(DosPathFromHost("relative", out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(dostest::DosPathFromHost(Host("outside").c_str(), out, sizeof out),
+              DOS_ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(dostest::DosPathFromHost("relative", out, sizeof out), DOS_ERR_PATH_NOT_FOUND);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -959,9 +961,10 @@ TEST_F(DosDrives, EveryServiceAnswersANullPointerAndChangesNothing) {
         {"DosFullPath out", [&] { return DosFullPath("D:\\", nullptr, DOS_PATH_SIZE); }, 13},
         {"DosHostPath path", [&] { return DosHostPath(none, buf, sizeof buf); }, 3},
         {"DosHostPath out", [&] { return DosHostPath("D:\\", nullptr, DOS_PATH_SIZE); }, 13},
-        {"DosPathFromHost path", [&] { return DosPathFromHost(none, buf, sizeof buf); }, 3},
+        {"DosPathFromHost path", [&] { return dostest::DosPathFromHost(none, buf, sizeof buf); },
+         3},
         {"DosPathFromHost out",
-         [&] { return DosPathFromHost(dHost.c_str(), nullptr, DOS_PATH_SIZE); }, 13},
+         [&] { return dostest::DosPathFromHost(dHost.c_str(), nullptr, DOS_PATH_SIZE); }, 13},
         {"DosReplaceFile from", [&] { return DosReplaceFile(none, "D:\\FILE.TXT"); }, 3},
         {"DosReplaceFile to", [&] { return DosReplaceFile("D:\\FILE.TXT", none); }, 3},
         {"DosSameFile a", [&] { return DosSameFile(none, "D:\\FILE.TXT"); }, 0},
@@ -1146,7 +1149,7 @@ TEST_F(DosDrives, DriveFoldersThroughLinksOrDotDotAreMadeCanonical) {
     EXPECT_EQ(DosGetDrive(), 4);
     EXPECT_EQ(CurDir(), "D:\\WORK");
     char out[DOS_PATH_SIZE];
-    ASSERT_EQ(DosPathFromHost(Host("e/notes").c_str(), out, sizeof out), 0);
+    ASSERT_EQ(dostest::DosPathFromHost(Host("e/notes").c_str(), out, sizeof out), 0);
     EXPECT_STREQ(out, "E:\\NOTES");
     ASSERT_EQ(chdir(Host("e/notes").c_str()), 0);
     DosStartup();

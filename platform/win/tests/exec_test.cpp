@@ -1,7 +1,7 @@
 // Program start: the command line split without a shell, the program found by path, on PATH or
 // by alias, started detached with exactly its arguments, and failures reported with codes.
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_files.h"
+#include "platform/dos/tests/dos_path_from_host.h"
 #include "platform/win/kernel.h"
 #include "platform/win/windows.h"
 
@@ -113,7 +113,7 @@ TEST_F(ExecTest, DosPathsBecomeHostPaths) {
     ASSERT_EQ(DosStartup(), 0);
     MakeProgram("run.sh");
     char alias[128];
-    ASSERT_EQ(DosPathFromHost((dir + "/Read Me.txt").c_str(), alias, sizeof alias), 0);
+    ASSERT_EQ(dostest::DosPathFromHost((dir + "/Read Me.txt").c_str(), alias, sizeof alias), 0);
     std::string line = "D:\\RUN.SH " + dir + "/out " + alias + " /p D:\\NOSUCH\\X.TXT";
     EXPECT_GT(WinExec(line.c_str(), SW_SHOW), 31u);
     // The existing file arrives under its host name; a switch stays a switch; a path that does
