@@ -278,28 +278,45 @@ HWND CreateDialogWindow(const DialogTemplate* t, HWND owner, DialogProcPtr proc,
     return dialog;
 }
 
+// The window that owns a new dialog: the top-level window of `owner` (a control's dialog owns the
+// new one), or none where `owner` is not a window.
+HWND DialogOwner(HWND owner) {
+    if (!owner || !IsWindow(owner)) return 0;
+    return win::GetTopLevelWindow(owner);
+}
+
+// Where the focus belongs once WM_INITDIALOG has been answered: TRUE puts it on the first tab
+// stop, FALSE keeps the focus the procedure has set itself. `chosen` is 0 where the procedure
+// answered FALSE and left the focus outside the dialog.
+struct InitialFocus {
+    HWND firstTab;
+    HWND chosen;
+};
+
+InitialFocus InitDialog(HWND dialog, DialogProcPtr proc, LPARAM initParam) {
+    HWND firstTab = GetNextDlgTabItem(dialog, 0, FALSE);
+    if (proc(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTab), initParam)) {
+        FocusControl(firstTab);
+        return {firstTab, firstTab};
+    }
+    return {firstTab, IsChild(dialog, GetFocus()) ? GetFocus() : HWND(0)};
+}
+
 } // namespace
 
 int RunDialogTemplate(const DialogTemplate* t, HWND owner, DialogProcPtr proc, LPARAM initParam,
                       const POINT* clientPx) {
     if (!t || !proc) return -1;
-    if (owner && !IsWindow(owner)) owner = 0;
-    if (owner) owner = win::GetTopLevelWindow(owner); // a control's dialog owns the new one
+    owner = DialogOwner(owner);
     HWND previousFocus = GetFocus();
     HWND dialog = CreateDialogWindow(t, owner, proc, clientPx);
     if (!dialog) return -1;
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
 
-    // TRUE from WM_INITDIALOG puts the focus on the first tab stop; FALSE keeps the focus the
-    // procedure has set itself.
-    HWND firstTab = GetNextDlgTabItem(dialog, 0, FALSE);
-    HWND wanted = firstTab;
-    if (proc(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTab), initParam)) {
-        FocusControl(firstTab);
-    } else if (IsChild(dialog, GetFocus())) {
-        wanted = GetFocus();
-    }
+    // A procedure that leaves the focus outside the dialog gets it on the first tab stop.
+    InitialFocus initial = InitDialog(dialog, proc, initParam);
+    HWND wanted = initial.chosen ? initial.chosen : initial.firstTab;
 
     DialogState* state = StateOf(dialog);
     if (state && !state->ended) {
@@ -348,20 +365,12 @@ HWND CreateDialogParam(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
                        LPARAM initParam) {
     const DialogTemplate* t = FindDialogTemplate(templateName);
     if (!t || !dialogProc) return 0;
-    if (owner && !IsWindow(owner)) owner = 0;
-    if (owner) owner = win::GetTopLevelWindow(owner);
+    owner = DialogOwner(owner);
     auto proc = reinterpret_cast<DialogProcPtr>(dialogProc);
     HWND dialog = CreateDialogWindow(t, owner, proc, nullptr);
     if (!dialog) return 0;
-    HWND firstTab = GetNextDlgTabItem(dialog, 0, FALSE);
-    HWND wanted = firstTab;
-    if (proc(dialog, WM_INITDIALOG, static_cast<WPARAM>(firstTab), initParam)) {
-        FocusControl(firstTab);
-    } else if (IsChild(dialog, GetFocus())) {
-        wanted = GetFocus();
-    } else {
-        wanted = 0; // the procedure keeps the focus where it wants it
-    }
+    // A procedure that leaves the focus outside the dialog keeps it where it wants it.
+    HWND wanted = InitDialog(dialog, proc, initParam).chosen;
     if (!IsWindow(dialog)) return 0;
     if (t->style & WS_VISIBLE) {
         ShowWindow(dialog, SW_SHOWNORMAL);
