@@ -164,6 +164,22 @@ void PlaceWindow(Wnd* w, RECT r, bool repaint, WPARAM sizeType) {
     SendSizeAndMove(w, sizeType);
 }
 
+// The window's extra bytes (its class's cbWndExtra) at `index`, read or written as a T; false,
+// and nothing done, where they do not lie wholly inside them.
+template <typename T>
+bool ReadExtra(const Wnd* w, int index, T* value) {
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size()) return false;
+    std::memcpy(value, w->extra.data() + index, sizeof(T));
+    return true;
+}
+
+template <typename T>
+bool WriteExtra(Wnd* w, int index, T value) {
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size()) return false;
+    std::memcpy(w->extra.data() + index, &value, sizeof(T));
+    return true;
+}
+
 } // namespace
 
 Wnd* GetWnd(HWND hwnd) {
@@ -615,11 +631,10 @@ LONG_PTR GetWindowLong(HWND hwnd, int index) {
     case GWW_ID:
     case GWW_HWNDPARENT:
     case GWW_HINSTANCE: return GetWindowWord(hwnd, index);
-    default:
-        if (index < 0 || static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
+    default: {
         LONG v;
-        std::memcpy(&v, w->extra.data() + index, 4);
-        return v;
+        return ReadExtra(w, index, &v) ? v : 0;
+    }
     }
 }
 
@@ -648,11 +663,8 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
     case GWW_ID:
     case GWW_HWNDPARENT:
     case GWW_HINSTANCE: SetWindowWord(hwnd, index, static_cast<WORD>(value)); break;
-    default: {
-        if (index < 0 || static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
-        LONG v = static_cast<LONG>(value);
-        std::memcpy(w->extra.data() + index, &v, 4);
-    }
+    default:
+        if (!WriteExtra(w, index, static_cast<LONG>(value))) return 0;
     }
     return old;
 }
@@ -664,11 +676,10 @@ WORD GetWindowWord(HWND hwnd, int index) {
     case GWW_ID: return w->id;
     case GWW_HWNDPARENT: return w->parent;
     case GWW_HINSTANCE: return w->instance;
-    default:
-        if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
+    default: {
         WORD v;
-        std::memcpy(&v, w->extra.data() + index, 2);
-        return v;
+        return ReadExtra(w, index, &v) ? v : 0;
+    }
     }
 }
 
@@ -683,8 +694,7 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
         if (!IsChildStyle(w->style)) w->parent = value;
         break;
     default:
-        if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
-        std::memcpy(w->extra.data() + index, &value, 2);
+        if (!WriteExtra(w, index, value)) return 0;
     }
     return old;
 }
