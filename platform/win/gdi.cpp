@@ -189,6 +189,23 @@ int MeasureLine(const std::string& s, int tabWidth) {
     return width;
 }
 
+// Gives a new pen or brush its handle and keeps it until DeleteObject; 0 where no handle is left.
+HGDIOBJ KeepObject(std::unique_ptr<GdiObject> object) {
+    HGDIOBJ h = AllocHandle(object->kind, object.get());
+    if (h) C().objects[h] = std::move(object);
+    return h;
+}
+
+// Sets one of the context's colours (the RGB part of `color`); the colour it had, or
+// CLR_INVALID for a handle that is no context.
+COLORREF SwapColor(HDC hdc, COLORREF Dc::*which, COLORREF color) {
+    Dc* dc = GetDc(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->*which;
+    dc->*which = color & 0xFFFFFF;
+    return old;
+}
+
 } // namespace
 
 uint32_t ToRgb(COLORREF c) {
@@ -384,9 +401,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     auto o = std::make_unique<GdiObject>();
     o->kind = Kind::Brush;
     o->color = color & 0xFFFFFF;
-    HBRUSH h = AllocHandle(Kind::Brush, o.get());
-    if (h) C().objects[h] = std::move(o);
-    return h;
+    return KeepObject(std::move(o));
 }
 
 HBRUSH GetSysColorBrush(int index) {
@@ -401,25 +416,15 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     o->style = style;
     o->width = std::max(1, width);
     o->color = color & 0xFFFFFF;
-    HPEN h = AllocHandle(Kind::Pen, o.get());
-    if (h) C().objects[h] = std::move(o);
-    return h;
+    return KeepObject(std::move(o));
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    Dc* dc = GetDc(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &Dc::textColor, color);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    Dc* dc = GetDc(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
-    return old;
+    return SwapColor(hdc, &Dc::bkColor, color);
 }
 
 int SetBkMode(HDC hdc, int mode) {
