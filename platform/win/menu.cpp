@@ -868,13 +868,7 @@ bool MenuDefWindowProc(HWND top, UINT message, WPARAM wParam, LPARAM lParam, LRE
             *result = 0;
             return true;
         }
-        g_altAlone = false;
-        if (wParam == VK_F10) {
-            TrackMenuBarKey(top, 0);
-            *result = 0;
-            return true;
-        }
-        return false;
+        [[fallthrough]]; // any other key: as without Alt
     case WM_KEYDOWN:
         g_altAlone = false;
         if (wParam == VK_F10) {
