@@ -385,6 +385,26 @@ MMRESULT Queue(Kind kind, HANDLE handle, WAVEHDR* header, UINT headerSize,
     return MMSYSERR_NOERROR;
 }
 
+// Stops the capture of an input device: the backend no longer delivers, and the device is no
+// longer started. Answers the device's lock, held, for what the caller does with the queue.
+std::unique_lock<std::mutex> StopCapture(Device& device) {
+    audio::Pause(device.backend, true);
+    std::unique_lock<std::mutex> guard(device.lock);
+    device.started = false;
+    return guard;
+}
+
+// Holds an output device's playing (paused) or lets it go on.
+MMRESULT SetPaused(HANDLE handle, bool paused) {
+    std::shared_ptr<Device> device = Find(handle, Kind::Output);
+    if (!device) {
+        return MMSYSERR_INVALHANDLE;
+    }
+    std::lock_guard<std::mutex> guard(device->lock);
+    device->paused = paused;
+    return MMSYSERR_NOERROR;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -440,9 +460,7 @@ MMRESULT waveInStop(HWAVEIN handle) {
     if (!device) {
         return MMSYSERR_INVALHANDLE;
     }
-    audio::Pause(device->backend, true);
-    std::lock_guard<std::mutex> guard(device->lock);
-    device->started = false;
+    std::unique_lock<std::mutex> guard = StopCapture(*device);
     if (!device->queue.empty() && device->queue.front()->dwBytesRecorded > 0) {
         ReturnHeaders(*device, 1);
     }
@@ -454,9 +472,7 @@ MMRESULT waveInReset(HWAVEIN handle) {
     if (!device) {
         return MMSYSERR_INVALHANDLE;
     }
-    audio::Pause(device->backend, true);
-    std::lock_guard<std::mutex> guard(device->lock);
-    device->started = false;
+    std::unique_lock<std::mutex> guard = StopCapture(*device);
     ReturnHeaders(*device, device->queue.size());
     device->ringHead = 0;
     device->ringCount = 0;
@@ -495,23 +511,11 @@ MMRESULT waveOutWrite(HWAVEOUT handle, WAVEHDR* header, UINT headerSize) {
 }
 
 MMRESULT waveOutPause(HWAVEOUT handle) {
-    std::shared_ptr<Device> device = Find(handle, Kind::Output);
-    if (!device) {
-        return MMSYSERR_INVALHANDLE;
-    }
-    std::lock_guard<std::mutex> guard(device->lock);
-    device->paused = true;
-    return MMSYSERR_NOERROR;
+    return SetPaused(handle, true);
 }
 
 MMRESULT waveOutRestart(HWAVEOUT handle) {
-    std::shared_ptr<Device> device = Find(handle, Kind::Output);
-    if (!device) {
-        return MMSYSERR_INVALHANDLE;
-    }
-    std::lock_guard<std::mutex> guard(device->lock);
-    device->paused = false;
-    return MMSYSERR_NOERROR;
+    return SetPaused(handle, false);
 }
 
 MMRESULT waveOutReset(HWAVEOUT handle) {
