@@ -157,14 +157,7 @@ BOOL CONFIGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-    switch (message) {
-    case WM_COMMAND:
-        if (wParam != IDOK) return FALSE; // Escape's IDCANCEL leaves the box open
-        EndDialog(dialog, 1);
-        return TRUE;
-    case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
-    }
-    return FALSE;
+    return InformationBoxMessage(dialog, message, wParam);
 }
 
 void ConfigureCommand(HWND window) {

@@ -123,16 +123,20 @@ void FormatFlagsText(WORD attrib, char* out) {
     if (attrib & DOS_ATTR_READONLY) AppendFlag(out, "Read Only");
 }
 
-BOOL FILEINFODLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+BOOL InformationBoxMessage(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
-    case WM_INITDIALOG: return OnInitDialog(dialog);
     case WM_COMMAND:
-        if (wParam != IDOK) return FALSE; // Escape's IDCANCEL leaves the dialog open
+        if (wParam != IDOK) return FALSE; // Escape's IDCANCEL leaves the box open
         EndDialog(dialog, 1);
         return TRUE;
     case WM_CLOSE: EndDialog(dialog, 0); return TRUE;
     }
     return FALSE;
+}
+
+BOOL FILEINFODLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    if (message == WM_INITDIALOG) return OnInitDialog(dialog);
+    return InformationBoxMessage(dialog, message, wParam);
 }
 
 void InfoCommand(HWND window) {

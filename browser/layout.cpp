@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -19,6 +21,17 @@ const DWORD kListStyle =
 const DWORD kDriveListStyle = kListStyle | LBS_SORT;
 const DWORD kColumnStyle = kListStyle | WS_VSCROLL;
 const DWORD kPathBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL;
+
+// The dialog procedures, each in its row of DialogProcs.
+struct DialogProcedure {
+    int row;
+    BOOL (*proc)(HWND, UINT, WPARAM, LPARAM);
+};
+const DialogProcedure kDialogProcedures[] = {
+    {DLG_ABOUT, ABOUTDLGPROC},       {DLG_CONFIG, CONFIGDLGPROC},   {DLG_SETATTR, SETATTRDLGPROC},
+    {DLG_FILEINFO, FILEINFODLGPROC}, {DLG_COPYREN, COPYRENDLGPROC}, {DLG_MKDIR, MKDIRDLGPROC},
+};
+static_assert(std::size(kDialogProcedures) == std::extent_v<decltype(BROWSERSTATE::DialogProcs)>);
 
 HMENU ControlId(int id) {
     return static_cast<HMENU>(id);
@@ -154,18 +167,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCT* create) {
     S.Instance = create->hInstance;
     S.ListSubclass = MakeProcInstance(reinterpret_cast<FARPROC>(LISTBOXSUBCLASSPROC), S.Instance);
     S.EditSubclass = MakeProcInstance(reinterpret_cast<FARPROC>(EDITBOXSUBCLASSPROC), S.Instance);
-    S.DialogProcs[DLG_ABOUT] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLGPROC), S.Instance);
-    S.DialogProcs[DLG_CONFIG] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(CONFIGDLGPROC), S.Instance);
-    S.DialogProcs[DLG_SETATTR] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(SETATTRDLGPROC), S.Instance);
-    S.DialogProcs[DLG_FILEINFO] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(FILEINFODLGPROC), S.Instance);
-    S.DialogProcs[DLG_COPYREN] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(COPYRENDLGPROC), S.Instance);
-    S.DialogProcs[DLG_MKDIR] =
-        MakeProcInstance(reinterpret_cast<FARPROC>(MKDIRDLGPROC), S.Instance);
+    for (const DialogProcedure& d : kDialogProcedures)
+        S.DialogProcs[d.row] = MakeProcInstance(reinterpret_cast<FARPROC>(d.proc), S.Instance);
 
     RECT client;
     GetClientRect(window, &client);

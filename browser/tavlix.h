@@ -341,3 +341,6 @@ void FormatSizeText(DWORD size, char* out);                    // "1,234,567 Byt
 void FormatDateText(WORD date, char* out);                     // "March 12,1993"
 void FormatTimeText(WORD time, char* out);                     // "1 : 07  PM"
 void FormatFlagsText(WORD attrib, char* out);                  // "Archive, Read Only"
+// A box that only shows something (the information and About boxes): OK closes it with 1, its
+// close box with 0, Escape's IDCANCEL leaves it open. FALSE for the messages it leaves alone.
+BOOL InformationBoxMessage(HWND dialog, UINT message, WPARAM wParam);
