@@ -112,11 +112,8 @@ for program in tavlix phoneta; do
     CLASSIC_WINDIR=$tmp/windows SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy $command &
     pid=$!
     wait_window --classname "^$class\$" >/dev/null || fail "$program from the package: no window of class $class"
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    pid=
+    stop_program
 done
 zcat "$tmp/root/usr/share/man/man1/tavlix.1.gz" | grep -q '^\.TH TAVLIX 1' || fail "tavlix.1.gz"
 
-[ $failures -eq 0 ] && echo "deb package: ok ($(basename "$deb"); Depends: $depends)"
-exit $((failures > 0))
+e2e_done "deb package: ok ($(basename "$deb"); Depends: $depends)"

@@ -18,9 +18,8 @@ listener=$4
 pids=()
 e2e_at_exit() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    tmux -L "inst-$$" kill-server 2>/dev/null
 }
-e2e_begin --go-on
+e2e_begin --go-on --tmux
 prefix=$tmp/prefix
 
 if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
@@ -103,20 +102,10 @@ done
 # typetest's entry in a terminal of 80 x 24, as a launcher opens one: it asks for a larger
 # window and waits; made 80 x 25, the test comes up.
 exec_line=$(key "$apps/$id_prefix.typetest.desktop" Exec)
-tmux -L "inst-$$" -f /dev/null new-session -d -x 80 -y 24 \
+"${tm[@]}" new-session -d -x 80 -y 24 \
     "cd $tmp/away && env SDL_AUDIODRIVER=dummy $exec_line; sleep 60"
-# shows TEXT: whether the pane shows TEXT within five seconds.
-shows() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        tmux -L "inst-$$" capture-pane -p | grep -qF "$1" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-shows "this one is 80 x 24" || fail "typetest from its entry in 80 x 24: $(tmux -L "inst-$$" capture-pane -p)"
-tmux -L "inst-$$" resize-window -x 80 -y 25
-shows "TYPING TEST" || fail "typetest from its entry showed no test once the window was 80 x 25"
+wait_until 5 pane_shows "this one is 80 x 24" || fail "typetest from its entry in 80 x 24: $("${tm[@]}" capture-pane -p)"
+"${tm[@]}" resize-window -x 80 -y 25
+wait_until 5 pane_shows "TYPING TEST" || fail "typetest from its entry showed no test once the window was 80 x 25"
 
-[ $failures -eq 0 ] && echo "install: ok ($prefix)"
-exit $((failures > 0))
+e2e_done "install: ok ($prefix)"

@@ -3,11 +3,11 @@
 # program's version, and passes mandoc's lint and man's own warnings without a complaint.
 #   man_pages.sh SOURCE_DIR VERSION NAME...
 set -uo pipefail
+. "$(dirname "$0")/e2e.sh"
 dir=$1/man
 version=$2
 shift 2
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_begin --go-on
 sections=(NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS" EXAMPLES)
 for name in "$@"; do
     page=$dir/$name.1
@@ -26,5 +26,4 @@ for word in TAVLIX.INI WIN.INI DRIVES.INI CLASSIC_WINDIR CLASSIC_SHOWCMD; do
     grep -q "$word" "$dir/tavlix.1" || fail "tavlix.1 does not mention $word"
 done
 grep -q SDL_AUDIODRIVER "$dir/phoneta.1" || fail "phoneta.1 does not mention SDL_AUDIODRIVER"
-[ $failures -eq 0 ] && echo "manual pages: ok ($*)"
-exit $((failures > 0))
+e2e_done "manual pages: ok ($*)"

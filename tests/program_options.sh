@@ -6,13 +6,11 @@
 # Usage: program_options.sh BIN_DIR VERSION NAME:OPERANDS...   (OPERANDS: refused or passed)
 # --version names the program, the package and the one version of the package.
 set -uo pipefail
+. "$(dirname "$0")/e2e.sh"
 bin=$1
 version=$2
 shift 2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-bad() { echo "FAIL: $*" >&2; fail=1; }
+e2e_begin --go-on
 
 # run PROGRAM ARGS...: sets status; output in $tmp/out and $tmp/err
 run() {
@@ -24,13 +22,13 @@ for entry in "$@"; do
     IFS=: read -r name operands <<<"$entry"
     run "$name" --version
     [ "$status" -eq 0 ] && [ "$(cat "$tmp/out")" = "$name (classic-programs) $version" ] && [ ! -s "$tmp/err" ] ||
-        bad "$name --version: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+        fail "$name --version: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
     for help in --help -h; do
         run "$name" "$help"
         [ "$status" -eq 0 ] && [ "$(head -n 1 "$tmp/out")" != "${name}" ] &&
             head -n 1 "$tmp/out" | grep -q "^Usage: $name " && [ "$(wc -l <"$tmp/out")" -ge 2 ] &&
             [ ! -s "$tmp/err" ] ||
-            bad "$name $help: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+            fail "$name $help: status $status, [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
     done
     wrong=(--bogus -x "--help=1")
     [ "$operands" = refused ] && wrong+=(extra "-- extra")
@@ -39,8 +37,7 @@ for entry in "$@"; do
         run "$name" $word
         [ "$status" -eq 2 ] && [ ! -s "$tmp/out" ] && [ "$(wc -l <"$tmp/err")" -eq 1 ] &&
             grep -q "^$name: .*'${word##* }'" "$tmp/err" ||
-            bad "$name $word: status $status, stdout [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
+            fail "$name $word: status $status, stdout [$(cat "$tmp/out")], stderr [$(cat "$tmp/err")]"
     done
 done
-[ $fail -eq 0 ] && echo "program options: ok ($*)"
-exit $fail
+e2e_done "program options: ok ($*)"

@@ -8,9 +8,7 @@
 set -uo pipefail
 . "$(dirname "$0")/x11.sh"
 bin=$1
-tm=(tmux -L "quiet-$$" -f /dev/null)
-e2e_at_exit() { "${tm[@]}" kill-server 2>/dev/null; }
-e2e_begin --go-on --display 640x480
+e2e_begin --go-on --tmux --display 640x480
 export SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device CLASSIC_WINDIR=$tmp/windows
 
 SDL_VIDEODRIVER=x11 "$bin/phoneta" 2>"$tmp/phoneta.err" &
@@ -28,12 +26,7 @@ else
 fi
 
 "${tm[@]}" new-session -d -x 80 -y 25 "$bin/typetest 2>$tmp/typetest.err; sleep 60"
-shown=0
-for _ in $(seq 100); do
-    "${tm[@]}" capture-pane -p | grep -q "TYPING TEST" && { shown=1; break; }
-    sleep 0.05
-done
-[ $shown -eq 1 ] || fail "typetest showed no test"
+wait_until 5 pane_shows "TYPING TEST" || fail "typetest showed no test"
 "${tm[@]}" send-keys T h
 sleep 1.5 # the metronome has tried its device by now
 [ -s "$tmp/typetest.err" ] && fail "typetest wrote to standard error: $(head -c 300 "$tmp/typetest.err")"
@@ -60,5 +53,4 @@ else
 fi
 [ -e "$tmp/home/.config" ] && fail "a folder was made in the read-only home"
 
-[ $failures -eq 0 ] && echo "quiet standard error: ok"
-exit $((failures > 0))
+e2e_done "quiet standard error: ok"

@@ -26,33 +26,13 @@ start() {
     sleep 0.3
 }
 
-# signal NAME SIGNAL: sends it and waits at most ten seconds for the program to end with 0; says
-# how long it took.
-signal() {
-    kill -"$2" "$pid"
-    local i started=$(date +%s%N)
-    for ((i = 0; i < 200; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "$1 still runs ten seconds after SIG$2"
-        kill -KILL "$pid"
-    fi
-    wait "$pid"
-    local status=$?
-    echo "$1 ended $(( ($(date +%s%N) - started) / 1000000 )) ms after SIG$2"
-    pid=
-    [ "$status" -eq 0 ] || fail "$1 ended with status $status after SIG$2"
-}
-
 setting() { sed -n "s/^$1=//p" "$tmp/windows/TAVLIX.INI" 2>/dev/null; }
 
 # tavlix, moved away from where it opened, ends on SIGTERM and has saved where it was.
 start tavlix Tavlix
 xdotool windowmove "$wid" 200 150
 sleep 0.5
-signal tavlix TERM
+ends_on_signal TERM 10 tavlix
 [ -n "$(setting cx)" ] && [ -n "$(setting cy)" ] && [ "$(setting Sort)" = 110 ] ||
     fail "tavlix saved no placement: $(cat "$tmp/windows/TAVLIX.INI" 2>/dev/null)"
 [ -n "$(setting x)" ] && [ "$(setting x)" != 40 ] && [ "$(setting y)" != 40 ] ||
@@ -64,21 +44,20 @@ xdotool mousemove --window "$wid" 111 10 click 1
 sleep 0.4
 xdotool mousemove --window "$wid" 126 31 click 1
 wait_window --name '^About Tavlix$' >/dev/null || fail "the About box did not open"
-signal "tavlix with its About box" HUP
+ends_on_signal HUP 10 "tavlix with its About box"
 [ "$(setting Sort)" = 110 ] || fail "tavlix with its About box saved nothing"
 
 # phoneta at rest, and while it records.
 start phoneta Sonavox
-signal phoneta TERM
+ends_on_signal TERM 10 phoneta
 start phoneta Sonavox
 xdotool key --window "$wid" Return # Record
 sleep 0.5
-signal "phoneta recording" HUP
+ends_on_signal HUP 10 "phoneta recording"
 
 # Nothing on standard error but what SDL's disk driver says of itself.
 for f in "$tmp"/*.err; do
     other=$(grep -v 'disk i/o\|Writing to\|Reading from' "$f")
     [ -n "$other" ] && fail "$(basename "$f" .err) wrote to standard error: ${other:0:300}"
 done
-[ $failures -eq 0 ] && echo "session end: ok"
-exit $((failures > 0))
+e2e_done "session end: ok"

@@ -4,10 +4,9 @@
 # instead of waiting for a user; paths relative to the working folder work as absolute ones.
 # Usage: tavlix_copy_bench_test.sh TOOL
 set -uo pipefail
+. "$(dirname "$0")/../../tests/e2e.sh"
 tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+e2e_begin --go-on
 mkdir "$tmp/src" "$tmp/src/sub" "$tmp/out"
 printf 'some text\n' >"$tmp/a.txt"
 printf 'in the tree\n' >"$tmp/src/sub/f.txt"
@@ -28,16 +27,12 @@ for row in "${cases[@]}"; do
     (cd "$tmp" && exec timeout 20 "$tool" $words) >"$tmp/stdout" 2>"$tmp/stderr" </dev/null
     status=$?
     if [ "$status" -ne "$want" ]; then
-        echo "FAIL: $name: exit code $status, expected $want (124: it hung)" >&2
-        fail=1
+        fail "$name: exit code $status, expected $want (124: it hung)"
     elif [ "$want" -eq 1 ] && ! grep -q '^tavlix_copy_bench: .' "$tmp/stderr"; then
-        echo "FAIL: $name: no message on standard error: [$(cat "$tmp/stderr")]" >&2
-        fail=1
+        fail "$name: no message on standard error: [$(cat "$tmp/stderr")]"
     fi
 done
-cmp -s "$tmp/a.txt" "$tmp/out/a.txt" || { echo "FAIL: out/a.txt is not a copy of a.txt" >&2; fail=1; }
-cmp -s "$tmp/src/sub/f.txt" "$tmp/tree/sub/f.txt" ||
-    { echo "FAIL: tree/sub/f.txt is not a copy of src/sub/f.txt" >&2; fail=1; }
-[ ! -e "$tmp/src/sub/into" ] || { echo "FAIL: the copy into itself wrote src/sub/into" >&2; fail=1; }
-[ "$fail" -eq 0 ] && echo "all cases passed"
-exit "$fail"
+cmp -s "$tmp/a.txt" "$tmp/out/a.txt" || fail "out/a.txt is not a copy of a.txt"
+cmp -s "$tmp/src/sub/f.txt" "$tmp/tree/sub/f.txt" || fail "tree/sub/f.txt is not a copy of src/sub/f.txt"
+[ ! -e "$tmp/src/sub/into" ] || fail "the copy into itself wrote src/sub/into"
+e2e_done "all cases passed"

@@ -11,7 +11,6 @@
 # tavlix-configuration.png and tavlix-about.png there.
 # Usage: dialogs_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
-. "$(dirname "$0")/../../tests/x11.sh"
 . "$(dirname "$0")/tavlix_x11.sh"
 tavlix_e2e_begin "$@"
 
@@ -28,21 +27,12 @@ export CLASSIC_WINDIR=$win
 tavlix_layout
 min_button=$((3 * line / 2))
 
-export SDL_VIDEODRIVER=x11
-cd "$d"
-"$bin" 2>"$tmp/stderr" &
-pid=$!
-wid=$(wait_window --name '^Tavlix$') || fail "no window called Tavlix"
-sleep 0.5
+start_tavlix "$d"
 
-click_at() {
-    xdotool mousemove --window "$wid" $(($1 + client_x)) $(($2 + client_y)) click 1
-    sleep 0.6
-}
 # The middle of button n of `count`, from the client size.
 click_button() {
     local n=$1 count=$2
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
     local w=$((WIDTH - client_x)) h=$((HEIGHT - client_y))
     local b=$(((h - 3) / count - 5))
     [ "$b" -gt 80 ] && b=80
@@ -50,7 +40,7 @@ click_button() {
     click_at $((w - 85 + 40)) $((n * (b + 5) + 5 + b / 2))
 }
 # A window called $1 other than the main window: a dialog while one is open.
-dialog() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$wid" | head -n 1 || true; }
+dialog() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$main" | head -n 1 || true; }
 wait_dialog() {
     local found=
     for _ in $(seq 50); do
@@ -76,10 +66,6 @@ wait_gone() {
 still_open() {
     sleep 0.5
     [ -n "$(dialog "$1")" ] || fail "$2: the dialog has closed"
-}
-shot() {
-    [ -n "$shots" ] || return 0
-    xwd -silent -id "$1" | "$xwd2png" - "$shots/$2" || fail "screenshot $2"
 }
 owner_writable() { [ "$(stat -c %A "$d/notes.txt" | cut -c3)" = w ]; }
 

@@ -6,10 +6,9 @@
 # tavlix-delete.png (the question) and tavlix-mkdir.png (the MkDir dialog) there.
 # Usage: fileops_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
-. "$(dirname "$0")/../../tests/x11.sh"
 . "$(dirname "$0")/tavlix_x11.sh"
-tavlix_e2e_begin "$@" --display 800x600
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+tavlix_e2e_begin "$@" --shots FILEOPS_SCREENSHOTS --display 800x600
+export SDL_AUDIODRIVER=dummy
 
 # Drive D: is a temporary folder; the Windows directory another one.
 mkdir -p "$tmp/win" "$tmp/d/work"
@@ -17,16 +16,8 @@ printf '[Drives]\nD=%s\n' "$tmp/d" >"$tmp/win/DRIVES.INI"
 export CLASSIC_WINDIR=$tmp/win
 printf 'alpha\n' >"$tmp/d/work/a.txt"
 
-cd "$tmp/d/work"
-"$bin" 2>"$tmp/stderr" &
-pid=$!
-main=$(wait_window --name '^Tavlix$') || fail "no window called Tavlix"
-sleep 0.5
+start_tavlix "$tmp/d/work"
 
-shot() {
-    [ -n "${FILEOPS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$xwd2png" - "$FILEOPS_SCREENSHOTS/$2"
-    return 0
-}
 # Keys go where the focus is, as on a real keyboard (XTEST, not events sent to a window).
 # Selects a.txt by a click on it: the first row of the column that lists D:\WORK.
 select_file() {

@@ -15,10 +15,9 @@
 # PROGRESS_SCREENSHOTS=FOLDER it writes progress-copy.png there.
 #   progress_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -uo pipefail
-. "$(dirname "$0")/../../tests/x11.sh"
 . "$(dirname "$0")/tavlix_x11.sh"
-tavlix_e2e_begin "$@" --go-on --display 800x600
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+tavlix_e2e_begin "$@" --shots PROGRESS_SCREENSHOTS --go-on --display 800x600
+export SDL_AUDIODRIVER=dummy
 
 # The drives on tmpfs where there is one with room for the copies (a container's /dev/shm may
 # hold 64 MB): the copy's speed is then the program's, not the disk's.
@@ -38,16 +37,10 @@ export CLASSIC_WINDIR=$tmp/win
 size=$((800 * 1024 * 1024))
 truncate -s $size "$shm/d/src/big.bin" # sparse: it takes no memory; its copy does
 
+# start [FOLDER]: tavlix in D:\FOLDER (SRC) with no settings of its own yet.
 start() {
     rm -f "$tmp/win/TAVLIX.INI"
-    (cd "$shm/d/${1:-src}" && exec "$bin" 2>>"$tmp/stderr") &
-    pid=$!
-    main=$(wait_window --name '^Tavlix$') || { fail "no window called Tavlix"; exit 1; }
-    sleep 0.5
-}
-shot() {
-    [ -n "${PROGRESS_SCREENSHOTS:-}" ] && xwd -silent -id "$1" | "$xwd2png" - "$PROGRESS_SCREENSHOTS/$2"
-    return 0
+    start_tavlix "$shm/d/${1:-src}"
 }
 # The program runs 5 ms of every 50 until unslow.
 slow() {
@@ -77,23 +70,10 @@ start_copy() {
     slow
     sleep 0.3
 }
-# The program ends within $2 seconds after SIG$1 with exit code 0; says how long it took.
+# ends_on SIGNAL SECONDS WHAT: the program ends within SECONDS after SIGSIGNAL with exit code 0
+# (ends_on_signal), its settings saved.
 ends_on() {
-    local started i status=0
-    started=$(date +%s%N)
-    kill -"$1" "$pid"
-    for ((i = 0; i < $2 * 20; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "$3: still running $2 s after SIG$1"
-        kill -KILL "$pid"
-    fi
-    wait "$pid" || status=$?
-    echo "$3: ended $((($(date +%s%N) - started) / 1000000)) ms after SIG$1"
-    pid=
-    [ "$status" -eq 0 ] || fail "$3: exit code $status"
+    ends_on_signal "$@"
     grep -q '^Sort=110' "$tmp/win/TAVLIX.INI" 2>/dev/null && grep -q '^x=' "$tmp/win/TAVLIX.INI" ||
         fail "$3: no settings saved"
 }
@@ -230,5 +210,4 @@ sleep 0.5
 ends_on HUP 1 "tavlix with a box on its Copy dialog"
 
 [ -n "$(grep -v '^$' "$tmp/stderr" 2>/dev/null)" ] && fail "standard error: $(head -c 300 "$tmp/stderr")"
-[ $failures -eq 0 ] && echo "progress: ok"
-exit $((failures > 0))
+e2e_done "progress: ok"

@@ -11,7 +11,6 @@
 # With TAVLIX_SHOTS=FOLDER it writes tavlix-start.png, tavlix-deep.png and tavlix-file.png there.
 # Usage: tavlix_e2e.sh TAVLIX TAVLIX_METRICS XWD2PNG
 set -euo pipefail
-. "$(dirname "$0")/../../tests/x11.sh"
 . "$(dirname "$0")/tavlix_x11.sh"
 tavlix_e2e_begin "$@"
 
@@ -21,12 +20,7 @@ c=$tmp/c
 d=$tmp/d
 mkdir -p "$win" "$c" "$d/archive/letters/2025/scans/pages" "$d/games" "$d/tools" "$d/archive/photos"
 printf '[Drives]\nC=%s\nD=%s\n' "$c" "$d" >"$win/DRIVES.INI"
-cat >"$tmp/editor.sh" <<EOF
-#!/bin/sh
-printf '%s\n' "\$@" >>"$tmp/opened"
-EOF
-chmod +x "$tmp/editor.sh"
-printf '[Host Programs]\nnotepad.exe=%s\n' "$tmp/editor.sh" >"$win/WIN.INI"
+recording_editor "$win"
 echo "c drive" >"$c/readme.txt"
 for f in autoexec.bat command.com config.sys readme.txt; do echo "$f" >"$d/$f"; done
 echo index >"$d/archive/index.txt"
@@ -44,54 +38,16 @@ export CLASSIC_WINDIR=$win
 tavlix_layout
 bar=$((3 * line / 2))
 
-export SDL_VIDEODRIVER=x11
-cd "$d"
-"$bin" 2>"$tmp/stderr" &
-pid=$!
-wid=$(wait_window --onlyvisible --name '^Tavlix$') || fail "no window called Tavlix"
-sleep 0.5
+start_tavlix "$d"
 
-# Clicks at client points; every click waits out the double-click time, so the next is single.
-click_at() {
-    xdotool mousemove --window "$wid" $(($1 + client_x)) $(($2 + client_y)) click 1
-    sleep 0.6
-}
-double_click_at() {
-    xdotool mousemove --window "$wid" $(($1 + client_x)) $(($2 + client_y)) click --repeat 2 --delay 60 1
-    sleep 0.6
-}
 click_drive() { click_at $((5 + drive_list_width / 2)) "$(row_y "$1")"; }
-click_item() { click_at "$(column_x "$1")" "$(row_y "$2")"; }
 path_box_y() {
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
     echo $((HEIGHT - client_y - bar - 5 + bar / 2))
-}
-# The browsed directory is the process's working directory.
-expect_dir() {
-    local got=
-    for _ in $(seq 30); do
-        got=$(readlink "/proc/$pid/cwd") || fail "the browser has ended"
-        [ "$got" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: the current directory is $got, not $1"
-}
-expect_opened() {
-    for _ in $(seq 30); do
-        [ -s "$tmp/opened" ] && break
-        sleep 0.1
-    done
-    [ "$(cat "$tmp/opened" 2>/dev/null)" = "$1" ] || fail "$2: opened '$(cat "$tmp/opened" 2>/dev/null)', not '$1'"
-    rm -f "$tmp/opened"
-}
-shot() {
-    [ -n "$shots" ] || return 0
-    sleep 0.3
-    xwd -silent -id "$wid" | "$xwd2png" - "$shots/$1" || fail "screenshot $1"
 }
 
 expect_dir "$d" "at start"
-shot tavlix-start.png
+shot "$main" tavlix-start.png
 
 # The drive list: [-c-] and [-d-], in this order.
 click_drive 0
@@ -118,7 +74,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 'd:\archive\letters\2025\scans\pages'
 xdotool key Return
 expect_dir "$year/scans/pages" "a typed directory path"
-shot tavlix-deep.png
+shot "$main" tavlix-deep.png
 
 # A typed file path: its directory becomes current (the file is highlighted there).
 click_at 40 "$path_y"
@@ -130,8 +86,8 @@ expect_dir "$year" "a typed file path"
 # Four levels and three columns: the entries of 2025 are in the right-most column, [scans] first,
 # then the files by name. A click selects agenda.txt; a double click opens it in the editor.
 click_item 2 1
-shot tavlix-file.png
-double_click_at "$(column_x 2)" "$(row_y 1)"
+shot "$main" tavlix-file.png
+double_click_item 2 1
 expect_opened "$year/agenda.txt" "agenda.txt double-clicked"
 expect_dir "$year" "after opening a file"
 
@@ -140,16 +96,16 @@ xdotool key alt+v
 sleep 0.3
 xdotool key s
 sleep 0.5
-double_click_at "$(column_x 2)" "$(row_y 1)"
+double_click_item 2 1
 expect_opened "$year/note.ini" "the first file by size double-clicked"
 
 # Wider, for five columns: every level fits, so the entries of 2025 move to the fourth column.
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+eval "$(xdotool getwindowgeometry --shell "$main")"
 new_width=$((drive_list_width + 90 + 5 * (column_width + 3) + 10))
 new_height=$((HEIGHT + 40))
-xdotool windowsize --sync "$wid" "$new_width" "$new_height"
+xdotool windowsize --sync "$main" "$new_width" "$new_height"
 sleep 0.8
-double_click_at "$(column_x 3)" "$(row_y 1)"
+double_click_item 3 1
 expect_opened "$year/note.ini" "a file in the fourth column after the resize"
 
 # File, Exit.

@@ -5,12 +5,11 @@
 # ends the set-up with one line and no apt-get at all. apt-get, id and the lock are stand-ins.
 #   setup_lock_test.sh SETUP_SH
 set -uo pipefail
+. "$(dirname "$0")/../e2e.sh"
 setup=$1
-tmp=$(mktemp -d)
 holder=
-trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_at_exit() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; }
+e2e_begin --go-on
 
 mkdir -p "$tmp/root" "$tmp/bin"
 echo "no-such-package-of-this-test" >"$tmp/root/packages.txt"
@@ -59,5 +58,4 @@ run_case too-long 5 1
     fail "too long: status $status, [$(cat "$tmp/err")]"
 [ -e "$tmp/apt-get.log" ] && fail "too long: apt-get ran: $(cat "$tmp/apt-get.log")"
 
-[ $failures -eq 0 ] && echo "setup with a held package lock: ok"
-exit $((failures > 0))
+e2e_done "setup with a held package lock: ok"

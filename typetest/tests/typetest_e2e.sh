@@ -4,14 +4,10 @@
 #   typetest_e2e.sh TYPETEST_BINARY TONE_ANALYSIS_BINARY
 # With TYPETEST_E2E_BEAT_TIMES=off (a sanitized build) the beats' times are not checked.
 set -uo pipefail
+. "$(dirname "$0")/../../tests/e2e.sh"
 BIN=$1
 TONES=$2
-S=tt-$$
-WORK=$(mktemp -d)
-TM=(tmux -L "$S" -f /dev/null)
-trap '"${TM[@]}" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+e2e_begin --go-on --tmux
 pass() { echo "ok: $*"; }
 
 S1="The quick brown fox jumped over the lazy dog."
@@ -26,39 +22,40 @@ start() {
     shift 3
     local env="LANG=C.UTF-8 $*"
     # The shell's own trap lets it carry on after a Ctrl+C has ended the program.
-    "${TM[@]}" new-session -d -s "$name" -x "$cols" -y "$rows" \
-        "bash -c 'trap true INT; stty -g >$WORK/$name.before; env $env $BIN; \
-         echo \$? >$WORK/$name.status; stty -g >$WORK/$name.after; sleep 600'"
+    "${tm[@]}" new-session -d -s "$name" -x "$cols" -y "$rows" \
+        "bash -c 'trap true INT; stty -g >$tmp/$name.before; env $env $BIN; \
+         echo \$? >$tmp/$name.status; stty -g >$tmp/$name.after; sleep 600'"
 }
-screen() { "${TM[@]}" capture-pane -p -t "$1"; }
+screen() { "${tm[@]}" capture-pane -p -t "$1"; }
 row() { screen "$1" | sed -n "${2}p" | sed 's/ *$//'; }
-pane_flag() { "${TM[@]}" display-message -p -t "$1" "#{$2}"; }
+pane_flag() { "${tm[@]}" display-message -p -t "$1" "#{$2}"; }
+row_is() { [ "$(row "$1" "$2")" = "$3" ]; }
 # wait_for NAME FILE SECONDS: waits for the file the pane writes at the end.
-wait_for() {
-    local i
-    for ((i = 0; i < $3 * 20; i++)); do
-        [ -s "$WORK/$1.$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_for() { wait_until "$3" test -s "$tmp/$1.$2"; }
 # wait_screen NAME TEXT SECONDS
-wait_screen() {
-    local i
-    for ((i = 0; i < $3 * 20; i++)); do
-        screen "$1" | grep -qF -- "$2" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
+wait_screen() { wait_until "$3" pane_shows "$2" "$1"; }
 # wait_row NAME ROW TEXT SECONDS: waits until the row reads TEXT.
-wait_row() {
-    local i
-    for ((i = 0; i < $4 * 20; i++)); do
-        [ "$(row "$1" "$2")" = "$3" ] && return 0
-        sleep 0.05
-    done
+wait_row() { wait_until "$4" row_is "$1" "$2" "$3"; }
+# restored NAME STATUS: the program ended with exit code STATUS and left the terminal as it found
+# it: its modes, the normal screen.
+restored() {
+    local got
+    got=$(cat "$tmp/$1.status")
+    [ "$got" = "$2" ] || fail "$1: exit status $got, not $2"
+    cmp -s "$tmp/$1.before" "$tmp/$1.after" || fail "$1: terminal modes not restored"
+    [ "$(pane_flag "$1" alternate_on)" = 0 ] || fail "$1: still on the full screen"
+}
+# final_message NAME MESSAGE: the final screen stays on the normal screen, MESSAGE 23 rows under
+# sentence 1 (on row 24); sets history to the screen and what scrolled off it. Shows where each
+# stood when they are not so.
+final_message() {
+    local first message
+    history=$("${tm[@]}" capture-pane -p -S -100 -t "$1" | sed 's/ *$//')
+    first=$(grep -nxF -- "$S1" <<<"$history" | head -n 1 | cut -d: -f1)
+    message=$(grep -nxF -- "$2" <<<"$history" | head -n 1 | cut -d: -f1)
+    [ -n "$first" ] && [ -n "$message" ] && [ $((message - first)) -eq 23 ] && return 0
+    echo "$1: sentence 1 at ${first:-?}, '$2' at ${message:-?} in:"
+    echo "$history"
     return 1
 }
 
@@ -75,26 +72,19 @@ wait_screen typing "$TITLE" 5 || fail "typing: no title"
 [ "$(row typing 2)" = "█" ] || fail "typing: row 2 is '$(row typing 2)'"
 [ "$(row typing 25)" = "$TITLE" ] || fail "typing: row 25 is '$(row typing 25)'"
 # Up is NUL then 'H' (two errors) where 'T' is expected; 'x' one more.
-"${TM[@]}" send-keys -t typing Up x
-"${TM[@]}" send-keys -t typing -l "$S1"
+"${tm[@]}" send-keys -t typing Up x
+"${tm[@]}" send-keys -t typing -l "$S1"
 wait_row typing 4 "█" 3 || fail "typing: block not at (1,4)"
 [ "$(row typing 2)" = "$S1" ] || fail "typing: row 2 after sentence 1 is '$(row typing 2)'"
-"${TM[@]}" send-keys -t typing -l "$S2"
+"${tm[@]}" send-keys -t typing -l "$S2"
 wait_row typing 6 "█" 3 || fail "typing: block not at (1,6)"
-"${TM[@]}" send-keys -t typing -l "$S3"
+"${tm[@]}" send-keys -t typing -l "$S3"
 if wait_for typing after 5; then
-    [ "$(cat "$WORK/typing.status")" = 0 ] || fail "typing: exit status $(cat "$WORK/typing.status")"
-    cmp -s "$WORK/typing.before" "$WORK/typing.after" || fail "typing: terminal modes not restored"
-    [ "$(pane_flag typing alternate_on)" = 0 ] || fail "typing: still on the full screen"
-    # The final screen stays on the normal screen: the message 23 rows under sentence 1.
-    history=$("${TM[@]}" capture-pane -p -S -100 -t typing | sed 's/ *$//')
-    first=$(grep -nxF -- "$S1" <<<"$history" | head -n 1 | cut -d: -f1)
-    message=$(grep -nxF -- "You passed with 3 errors." <<<"$history" | head -n 1 | cut -d: -f1)
-    if [ -n "$first" ] && [ -n "$message" ] && [ $((message - first)) -eq 23 ]; then
+    restored typing 0
+    if final_message typing "You passed with 3 errors."; then
         pass "typing: pass message with 3 errors on row 24"
     else
-        fail "typing: no pass message on row 24 (sentence at ${first:-?}, message at ${message:-?})"
-        echo "$history"
+        fail "typing: no pass message on row 24"
     fi
     grep -qxF -- "$S3" <<<"$history" || fail "typing: sentence 3 typed is not on the final screen"
 else
@@ -106,30 +96,27 @@ fi
 for way in escape ctrl-c sigterm sighup; do
     start "$way" 100 40
     wait_screen "$way" "$TITLE" 5 || fail "$way: no title"
-    "${TM[@]}" send-keys -t "$way" -l "The q"
+    "${tm[@]}" send-keys -t "$way" -l "The q"
     wait_row "$way" 2 "The q█" 3 || fail "$way: typed keys not shown"
     if [ "$way" = escape ]; then
         # Made too small, the window shows a notice; made large again, the screen is back.
-        "${TM[@]}" resize-window -t "$way" -x 60 -y 20
+        "${tm[@]}" resize-window -t "$way" -x 60 -y 20
         wait_screen "$way" "Make the window at least 80 x 25 (it is 60 x 20)." 3 ||
             fail "resize: no notice in a small window"
-        "${TM[@]}" resize-window -t "$way" -x 100 -y 40
+        "${tm[@]}" resize-window -t "$way" -x 100 -y 40
         wait_screen "$way" "The q█" 3 || fail "resize: screen not redrawn"
         [ "$(row "$way" 1 | cut -c6-)" = "${S1:5}" ] || fail "resize: row 1 is '$(row "$way" 1)'"
     fi
     case $way in
-    escape) "${TM[@]}" send-keys -t "$way" Escape; want=0 ;;
-    ctrl-c) "${TM[@]}" send-keys -t "$way" C-c; want=130 ;;
+    escape) "${tm[@]}" send-keys -t "$way" Escape; want=0 ;;
+    ctrl-c) "${tm[@]}" send-keys -t "$way" C-c; want=130 ;;
     sigterm | sighup)
         sig=${way#sig}
-        pkill "-${sig^^}" -f "^$BIN\$" -P "$("${TM[@]}" display-message -p -t "$way" '#{pane_pid}')"
+        pkill "-${sig^^}" -f "^$BIN\$" -P "$("${tm[@]}" display-message -p -t "$way" '#{pane_pid}')"
         want=$((128 + $([ "$sig" = term ] && echo 15 || echo 1))) ;;
     esac
     if wait_for "$way" after 5; then
-        got=$(cat "$WORK/$way.status")
-        [ "$got" = "$want" ] || fail "$way: exit status $got, not $want"
-        cmp -s "$WORK/$way.before" "$WORK/$way.after" || fail "$way: terminal modes not restored"
-        [ "$(pane_flag "$way" alternate_on)" = 0 ] || fail "$way: still on the full screen"
+        restored "$way" "$want"
         [ "$(pane_flag "$way" cursor_flag)" = 1 ] || fail "$way: cursor left hidden"
         screen "$way" | grep -q "pass" && fail "$way: a message was shown"
         pass "$way: ended, terminal restored"
@@ -152,26 +139,24 @@ for way in grow q escape; do
     screen "$name" | grep -qF "Make the window larger to start, or press Escape or q to leave." ||
         fail "$name: the notice does not say what to do"
     screen "$name" | grep -qF "The quick" && fail "$name: drew the screen in a small window"
-    "${TM[@]}" send-keys -t "$name" -l "Tx"
-    "${TM[@]}" resize-window -t "$name" -x 80 -y 20
+    "${tm[@]}" send-keys -t "$name" -l "Tx"
+    "${tm[@]}" resize-window -t "$name" -x 80 -y 20
     wait_screen "$name" "this one is 80 x 20." 3 || fail "$name: the notice does not follow the size"
-    [ -s "$WORK/$name.status" ] && fail "$name: ended while waiting"
+    [ -s "$tmp/$name.status" ] && fail "$name: ended while waiting"
     case $way in
     grow)
-        "${TM[@]}" resize-window -t "$name" -x 80 -y 25
+        "${tm[@]}" resize-window -t "$name" -x 80 -y 25
         wait_screen "$name" "$TITLE" 3 || { fail "$name: no test once the window was 80 x 25"; screen "$name"; }
         [ "$(row "$name" 1)" = "$S1" ] || fail "$name: row 1 is '$(row "$name" 1)'"
         [ "$(row "$name" 2)" = "█" ] || fail "$name: keys typed while waiting were taken: '$(row "$name" 2)'"
-        "${TM[@]}" send-keys -t "$name" -l "Th"
+        "${tm[@]}" send-keys -t "$name" -l "Th"
         wait_row "$name" 2 "Th█" 3 || fail "$name: typed keys not shown"
-        "${TM[@]}" send-keys -t "$name" Escape ;;
-    q) "${TM[@]}" send-keys -t "$name" q ;;
-    escape) "${TM[@]}" send-keys -t "$name" Escape ;;
+        "${tm[@]}" send-keys -t "$name" Escape ;;
+    q) "${tm[@]}" send-keys -t "$name" q ;;
+    escape) "${tm[@]}" send-keys -t "$name" Escape ;;
     esac
     if wait_for "$name" after 5; then
-        [ "$(cat "$WORK/$name.status")" = 0 ] || fail "$name: exit status $(cat "$WORK/$name.status")"
-        cmp -s "$WORK/$name.before" "$WORK/$name.after" || fail "$name: terminal modes not restored"
-        [ "$(pane_flag "$name" alternate_on)" = 0 ] || fail "$name: still on the full screen"
+        restored "$name" 0
         pass "$name: notice, then $way"
     else
         fail "$name: did not end"
@@ -179,15 +164,15 @@ for way in grow q escape; do
 done
 
 # --- the metronome through SDL's disk audio driver ---
-start sound 80 25 SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$WORK/beats.raw"
+start sound 80 25 SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$tmp/beats.raw"
 wait_screen sound "$TITLE" 5 || fail "sound: no title"
 sleep 3.2
-"${TM[@]}" send-keys -t sound Escape
+"${tm[@]}" send-keys -t sound Escape
 wait_for sound after 5 || fail "sound: did not end"
-"$TONES" "$WORK/beats.raw" >"$WORK/beats.txt"
+"$TONES" "$tmp/beats.raw" >"$tmp/beats.txt"
 if [ "${TYPETEST_E2E_BEAT_TIMES:-on}" = off ]; then
     # A sanitized build runs too slowly for the beats' times: that they sound, and the exit.
-    [ "$(wc -l <"$WORK/beats.txt")" -ge 2 ] && pass "sound: beats written (their times not checked)" ||
+    [ "$(wc -l <"$tmp/beats.txt")" -ge 2 ] && pass "sound: beats written (their times not checked)" ||
         fail "sound: fewer than two beats"
 elif awk '
     { start[NR] = $1; len[NR] = $2; hz[NR] = $3 }
@@ -202,23 +187,23 @@ elif awk '
             gap = start[i] - start[i - 1]
             if (i > 2 && (gap < 420 || gap > 570)) { print "beat " i " comes " gap " ms after the last"; exit 1 }
         }
-    }' "$WORK/beats.txt"; then
-    pass "sound: $(wc -l <"$WORK/beats.txt") beats alternating 1200 and 600 Hz, about 0.49 s apart"
+    }' "$tmp/beats.txt"; then
+    pass "sound: $(wc -l <"$tmp/beats.txt") beats alternating 1200 and 600 Hz, about 0.49 s apart"
 else
     fail "sound: beats wrong"
-    cat "$WORK/beats.txt"
+    cat "$tmp/beats.txt"
 fi
 
 # --- a file-size limit: the tick trace's write fails like one to a full disk, no signal ends it ---
-"${TM[@]}" new-session -d -s fsize -x 80 -y 25 \
-    "bash -c '(ulimit -f 0 && exec env LANG=C.UTF-8 CONSOLE_TICK_TRACE=$WORK/ticks.txt $BIN); \
-     echo \$? >$WORK/fsize.status; sleep 600'"
+"${tm[@]}" new-session -d -s fsize -x 80 -y 25 \
+    "bash -c '(ulimit -f 0 && exec env LANG=C.UTF-8 CONSOLE_TICK_TRACE=$tmp/ticks.txt $BIN); \
+     echo \$? >$tmp/fsize.status; sleep 600'"
 wait_screen fsize "$TITLE" 5 || fail "fsize: no title"
-"${TM[@]}" send-keys -t fsize -l "The q"
+"${tm[@]}" send-keys -t fsize -l "The q"
 wait_row fsize 2 "The q█" 3 || fail "fsize: typed keys not shown"
-"${TM[@]}" send-keys -t fsize Escape
+"${tm[@]}" send-keys -t fsize Escape
 if wait_for fsize status 5; then
-    got=$(cat "$WORK/fsize.status")
+    got=$(cat "$tmp/fsize.status")
     [ "$got" = 0 ] && pass "file-size limit: ended with 0" || fail "fsize: exit status $got, not 0"
 else
     fail "fsize: did not end"
@@ -226,19 +211,14 @@ fi
 
 # --- the untouched test: failed when the pacer passes the last character ---
 if wait_for slow after 40; then
-    [ "$(cat "$WORK/slow.status")" = 0 ] || fail "slow: exit status $(cat "$WORK/slow.status")"
-    history=$("${TM[@]}" capture-pane -p -S -100 -t slow | sed 's/ *$//')
-    first=$(grep -nxF -- "$S1" <<<"$history" | head -n 1 | cut -d: -f1)
-    message=$(grep -nxF -- "Sorry, you did not pass." <<<"$history" | head -n 1 | cut -d: -f1)
-    if [ -n "$first" ] && [ -n "$message" ] && [ $((message - first)) -eq 23 ]; then
+    [ "$(cat "$tmp/slow.status")" = 0 ] || fail "slow: exit status $(cat "$tmp/slow.status")"
+    if final_message slow "Sorry, you did not pass."; then
         pass "slow: fail message on row 24"
     else
         fail "slow: no fail message on row 24"
-        echo "$history"
     fi
 else
     fail "slow: the pacer did not end the test"
 fi
 
-echo "$failures failures"
-[ "$failures" -eq 0 ]
+e2e_done "typetest e2e: ok"

@@ -3,9 +3,10 @@
 # and the show command (CLASSIC_SHOWCMD), and WinMain's result is the exit code.
 # Usage: entry_e2e.sh PROBE VERSION
 set -uo pipefail
+. "$(dirname "$0")/../../../tests/e2e.sh"
 probe=$1
 version=$2
-fail=0
+e2e_begin --go-on
 check() { # expected output, exit code, then the environment and arguments
     local want=$1 code=$2
     shift 2
@@ -13,8 +14,7 @@ check() { # expected output, exit code, then the environment and arguments
     got=$(env "$@")
     status=$?
     if [ "$got" != "$want" ] || [ "$status" -ne "$code" ]; then
-        echo "FAIL: $* gave [$got] status $status, expected [$want] status $code" >&2
-        fail=1
+        fail "$* gave [$got] status $status, expected [$want] status $code"
     fi
 }
 check 'instance=1 previous=0 line=[] show=1' 7 -u CLASSIC_SHOWCMD "$probe"
@@ -28,13 +28,7 @@ check 'Usage: probe [WORDS...]' 0 "$probe" --help
 check '' 2 "$probe" --bogus
 check 'instance=1 previous=0 line=[x --] show=1' 7 -u CLASSIC_SHOWCMD "$probe" x --
 # Output past a file-size limit fails like a full disk; no signal ends the program.
-out=$(mktemp -d)
-(ulimit -f 0 && "$probe" x > "$out/file")
+(ulimit -f 0 && "$probe" x > "$tmp/file")
 status=$?
-rm -rf "$out"
-if [ "$status" -ne 7 ]; then
-    echo "FAIL: under a file-size limit the probe ended with status $status, expected 7" >&2
-    fail=1
-fi
-[ $fail -eq 0 ] && echo "entry e2e: ok"
-exit $fail
+[ "$status" -eq 7 ] || fail "under a file-size limit the probe ended with status $status, expected 7"
+e2e_done "entry e2e: ok"

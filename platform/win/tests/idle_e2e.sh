@@ -33,8 +33,5 @@ woken=$(($(switches) - before))
 [ "$woken" -le 4 ] || fail "the idle demo woke $woken times in 2 seconds"
 
 xdotool key alt+F4
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not reach the sleeping demo"
-wait "$pid" || fail "the demo ended with $?"
-pid=
+program_ends "Alt+F4 to the sleeping demo" 3
 echo "idle e2e: ok ($woken wake-ups in 2 s)"

@@ -49,11 +49,6 @@ run() {
     sleep 1.5
     kill -0 "$pid" 2>/dev/null || fail "$1 did not start: $(head -c 300 "$tmp/$1.err")"
 }
-stop() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
-}
 line() { echo $(($(wc -l <"$tmp/xev") + 1)); }
 
 from=$(line)
@@ -68,17 +63,16 @@ sleep 1
 [ "$(xdotool search --onlyvisible --name '^Tavlix$' 2>/dev/null | wc -l)" -ge 2 ] ||
     fail "tavlix: the Configure dialog did not open"
 check "tavlix with its Configure dialog" "$from"
-stop
+stop_program
 
 from=$(line)
 run phoneta "$bin/phoneta"
 check phoneta "$from"
-stop
+stop_program
 
 from=$(line)
 run windemo "$bin/windemo"
 check windemo "$from"
-stop
+stop_program
 
-[ "$failures" -eq 0 ] || exit 1
-echo "os_windows_e2e: every window made was shown"
+e2e_done "os_windows_e2e: every window made was shown"

@@ -22,11 +22,6 @@ start() {
     wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
     sleep 0.5 # painted
 }
-stop() {
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
-}
 # click X Y: at a point of the window's content, in the screen's pixels.
 click() {
     xdotool mousemove --window "$wid" "$1" "$2" click 1
@@ -41,7 +36,7 @@ xwd -silent -id "$wid" >"$tmp/one.xwd"
 size_one=$(size)
 click 60 24
 [ "$(commands one)" = 1 ] || fail "factor 1: the click at (60, 24) gave $(commands one) commands"
-stop
+stop_program
 
 start two CLASSIC_SCALE=2
 xwd -silent -id "$wid" >"$tmp/two.xwd"
@@ -52,7 +47,7 @@ click 120 48
 [ "$(commands two)" = 1 ] || fail "factor 2: the click at (120, 48) gave $(commands two) commands"
 click 20 48 # the pad's first device pixel
 [ "$(commands two)" = 2 ] || fail "factor 2: the click at (20, 48) gave $(commands two) commands"
-stop
+stop_program
 
 # The desktop's own setting, with CLASSIC_SCALE unset or saying otherwise.
 w=${size_one%x*}
@@ -65,12 +60,11 @@ for case in "2 -u CLASSIC_SCALE" "1 CLASSIC_SCALE=1" "3 -u CLASSIC_SCALE GDK_SCA
     [ "$(size)" = "$((factor * w))x$((factor * h))" ] ||
         fail "Xft.dpi 192, $settings: the window is $(size), not $factor times $size_one"
     [ -s "$tmp/desktop.err" ] && fail "$settings: $(cat "$tmp/desktop.err")"
-    stop
+    stop_program
 done
 xprop -root -remove RESOURCE_MANAGER
 start plain -u CLASSIC_SCALE
 [ "$(size)" = "$size_one" ] || fail "without Xft.dpi: the window is $(size), not $size_one"
-stop
+stop_program
 
-[ $failures -eq 0 ] && echo "scale e2e: ok"
-exit $((failures > 0))
+e2e_done "scale e2e: ok"

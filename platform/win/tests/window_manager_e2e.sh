@@ -103,5 +103,4 @@ for wm in twm openbox; do
     wait "$wm_pid" "$xvfb" 2>/dev/null
     xvfb=
 done
-[ "$failures" -eq 0 ] || exit 1
-echo "window_manager_e2e: ok"
+e2e_done "window_manager_e2e: ok"
