@@ -118,20 +118,16 @@ TEST_F(ConfigDialog, ShowsTheSettings) {
 TEST_F(ConfigDialog, CountBoxWhenLeft) {
     int result = RunCount([](HWND) {
         Tabs(kTabsToCount);
-        wintest::Type("12");
-        Keys({VK_TAB});
-        wintest::Key(VK_TAB, wintest::kShift);
-        wintest::Type("-3");
-        Keys({VK_TAB});
-        wintest::Key(VK_TAB, wintest::kShift);
-        wintest::Type("7");
-        Keys({VK_TAB});
-        wintest::Key(VK_TAB, wintest::kShift);
-        wintest::Type("x");
-        Keys({VK_TAB});
-        wintest::Key(VK_TAB, wintest::kShift);
-        Keys({VK_BACK, VK_TAB}); // emptied
-        wintest::Key(VK_TAB, wintest::kShift);
+        // Each typed over the whole box (coming back by Shift+Tab selects it), then the box left
+        // and entered again; the empty one is the box emptied.
+        for (const char* typed : {"12", "-3", "7", "x", ""}) {
+            if (*typed)
+                wintest::Type(typed);
+            else
+                Keys({VK_BACK});
+            Keys({VK_TAB});
+            wintest::Key(VK_TAB, wintest::kShift);
+        }
         wintest::Type("0");
         Keys({VK_TAB, VK_RETURN});
     });

@@ -23,6 +23,16 @@ struct Guarded {
     }
 };
 
+// The text that `format` writes into a guarded buffer; a failure when it wrote past its end or
+// left it unterminated.
+template <class Format>
+std::string Written(Format format) {
+    Guarded g;
+    format(g.out());
+    EXPECT_TRUE(g.guardsIntact()) << "written past the text, or not terminated";
+    return g.text();
+}
+
 TEST(InfoTexts, Size) {
     const struct {
         DWORD size;
@@ -41,10 +51,8 @@ TEST(InfoTexts, Size) {
         {0xFFFFFFFFu, "-1 Bytes"}, // the free space of a drive that cannot be read
     };
     testkit::EachCase(cases, [&](const auto& c) {
-        Guarded g;
-        FormatSizeText(c.size, g.out());
-        EXPECT_EQ(g.text(), c.text) << "size " << c.size;
-        EXPECT_TRUE(g.guardsIntact()) << "size " << c.size;
+        EXPECT_EQ(Written([&](char* out) { FormatSizeText(c.size, out); }), c.text)
+            << "size " << c.size;
     });
 }
 
@@ -76,10 +84,8 @@ TEST(InfoTexts, Date) {
         {0xFFFF, "December 31,2107"},
     };
     testkit::EachCase(cases, [&](const auto& c) {
-        Guarded g;
-        FormatDateText(c.date, g.out());
-        EXPECT_EQ(g.text(), c.text) << "date word " << std::hex << c.date;
-        EXPECT_TRUE(g.guardsIntact());
+        EXPECT_EQ(Written([&](char* out) { FormatDateText(c.date, out); }), c.text)
+            << "date word " << std::hex << c.date;
     });
 }
 
@@ -100,10 +106,8 @@ TEST(InfoTexts, Time) {
         {word(9, 10, 31), "9 : 10  AM"}, // seconds are not shown
     };
     testkit::EachCase(cases, [&](const auto& c) {
-        Guarded g;
-        FormatTimeText(c.time, g.out());
-        EXPECT_EQ(g.text(), c.text) << "time word " << std::hex << c.time;
-        EXPECT_TRUE(g.guardsIntact());
+        EXPECT_EQ(Written([&](char* out) { FormatTimeText(c.time, out); }), c.text)
+            << "time word " << std::hex << c.time;
     });
 }
 
@@ -124,10 +128,8 @@ TEST(InfoTexts, Flags) {
         {0x20, "Archive"},
     };
     testkit::EachCase(cases, [&](const auto& c) {
-        Guarded g;
-        FormatFlagsText(c.attrib, g.out());
-        EXPECT_EQ(g.text(), c.text) << "attributes " << std::hex << c.attrib;
-        EXPECT_TRUE(g.guardsIntact());
+        EXPECT_EQ(Written([&](char* out) { FormatFlagsText(c.attrib, out); }), c.text)
+            << "attributes " << std::hex << c.attrib;
     });
 }
 
@@ -152,10 +154,8 @@ TEST(InfoTexts, Type) {
         {"D:\\WORK\\EXE", 0x20, "File"},
     };
     testkit::EachCase(cases, [&](const auto& c) {
-        Guarded g;
-        FormatTypeText(c.path, c.attrib, g.out());
-        EXPECT_EQ(g.text(), c.text) << c.path << " " << std::hex << c.attrib;
-        EXPECT_TRUE(g.guardsIntact());
+        EXPECT_EQ(Written([&](char* out) { FormatTypeText(c.path, c.attrib, out); }), c.text)
+            << c.path << " " << std::hex << c.attrib;
     });
 }
 

@@ -185,6 +185,23 @@ protected:
         return Do("close", [] { wintest::CloseButton(Dialog()); });
     }
 
+    // Steps: Play into a fresh output file (a warning's beep holds the first one) plays the sound
+    // once, forwards (`whilePlaying` looks at it meanwhile); then the close.
+    std::vector<Step> PlaysOnceThenClose(std::function<void()> whilePlaying = nullptr) {
+        return {
+            Do("play",
+               [this] {
+                   UseOutput("out2.raw");
+                   Press(IDC_PLAY);
+               }),
+            When(
+                "playing", [] { return S.Playing != 0; }, std::move(whilePlaying)),
+            When(
+                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
+            Close(),
+        };
+    }
+
     wintest::Layer layer;
     testkit::TempDir temp{"phoneta-test"};
     std::string dir;
@@ -475,14 +492,9 @@ TEST_F(Recorder, InputThatCannotOpenKeepsTheOldSound) {
                    ExpectState(kReady, 0);
                    EXPECT_EQ(SoundNow(), sound);
                    EXPECT_EQ(S.CaptureBlock, 0);
-                   UseOutput("out2.raw");
-                   Press(IDC_PLAY);
                }),
-            When("playing", [] { return S.Playing != 0; }),
-            When(
-                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
-            Close(),
-        });
+        } +
+        PlaysOnceThenClose());
     CheckWarnings(1);
 }
 
@@ -509,18 +521,9 @@ TEST_F(Recorder, OutputThatCannotOpenUndoesReverseAndRepeat) {
         } +
         Warning("Error opening waveform audio!") +
         std::vector<Step>{
-            Do("after Repeat",
-               [this] {
-                   EXPECT_EQ(S.Repetitions, 1u);
-                   UseOutput("out2.raw");
-                   Press(IDC_PLAY);
-               }),
-            When(
-                "playing", [] { return S.Playing != 0; }, [] { EXPECT_EQ(S.Header->dwLoops, 1u); }),
-            When(
-                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
-            Close(),
-        });
+            Do("after Repeat", [] { EXPECT_EQ(S.Repetitions, 1u); }),
+        } +
+        PlaysOnceThenClose([] { EXPECT_EQ(S.Header->dwLoops, 1u); }));
     CheckWarnings(2);
 }
 
@@ -543,14 +546,9 @@ TEST_F(Recorder, GrowthFailingHalfWay) {
                     EXPECT_EQ(S.SoundLength, 2u * 16384);
                     sound = SoundNow();
                     EXPECT_TRUE(IsPrefix(sound, input));
-                    UseOutput("out2.raw");
-                    Press(IDC_PLAY);
                 }),
-            When("playing", [] { return S.Playing != 0; }),
-            When(
-                "played", [] { return !S.Playing; }, [this] { EXPECT_EQ(Played(), sound); }),
-            Close(),
-        });
+        } +
+        PlaysOnceThenClose());
     CheckWarnings(1);
 }
 
