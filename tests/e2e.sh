@@ -107,10 +107,16 @@ expect_output() {
 
 # drive PROGRAM EXPECTED [SHOTS]: runs the steps read from standard input as a script of their
 # own, which the first failing step ends (set -e), with demo=PROGRAM, out=$tmp/out for what the
-# program prints (its standard error in $out.err) and shots=SHOTS; then expect_output of what the
-# program printed against EXPECTED.
+# program prints (its standard error in $out.err) and shots=SHOTS; the steps have this file's
+# helpers, with a fail that ends them. Then expect_output of what the program printed against
+# EXPECTED.
 drive() {
-    { printf 'set -euo pipefail\ndemo=$1\nout=$2\nshots=${3:-}\n'; cat; } >"$tmp/driver.sh"
+    {
+        printf '. %q\n' "$(realpath "${BASH_SOURCE[0]}")"
+        printf 'set -euo pipefail\npid=\nfail() { echo "FAIL: $*" >&2; exit 1; }\n'
+        printf 'demo=$1\nout=$2\nshots=${3:-}\n'
+        cat
+    } >"$tmp/driver.sh"
     local status=0
     bash "$tmp/driver.sh" "$1" "$tmp/out" "${3:-}" || status=$?
     expect_output "$status" "$tmp/out" "$2"

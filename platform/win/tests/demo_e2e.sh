@@ -26,8 +26,6 @@ sleep 0.3
 xdotool key Return
 for _ in $(seq 50); do grep -q '^msgbox' "$out" && break; sleep 0.1; done
 xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
-wait "$pid"
+program_ends Alt+F4
 STEPS
 echo "windemo e2e: ok"

@@ -71,8 +71,6 @@ wait_for '^answer '
 xdotool key alt+f
 sleep 0.2
 xdotool key x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "windemo did not end" >&2; exit 1; fi
-wait "$pid"
+program_ends "File, Exit"
 STEPS
 echo "windemo menus e2e: ok"
