@@ -41,7 +41,24 @@ ModalScript::~ModalScript() {
 }
 
 void ModalScript::Then(std::string what, std::function<bool()> ready, std::function<void()> act) {
-    steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    Then(Step{std::move(what), std::move(ready), std::move(act)});
+}
+
+void ModalScript::Then(Step step) {
+    // A script that had run out waited for nothing: the new step's time starts now.
+    if (Done()) since_ = std::chrono::steady_clock::now();
+    steps_.push_back(std::move(step));
+}
+
+void ModalScript::AnswerBoxes(std::initializer_list<int> keys) {
+    answerBoxes_ = true;
+    answers_.insert(answers_.end(), keys.begin(), keys.end());
+}
+
+std::vector<ModalScript::Box> ModalScript::TakeBoxes() {
+    std::vector<Box> taken = std::move(boxes_);
+    boxes_.clear();
+    return taken;
 }
 
 void ModalScript::Tick() {
@@ -54,24 +71,46 @@ void ModalScript::Tick() {
         }
         return;
     }
+    std::string box; // the text of the message box that is up, when boxes are answered
+    if (answerBoxes_) {
+        HWND active = GetActiveWindow();
+        box = MessageBoxText(active);
+        if (!box.empty() && active != answered_) {
+            boxes_.push_back({WindowText(active), box});
+            answered_ = active;
+            since_ = now;
+            int key = VK_RETURN;
+            if (!answers_.empty()) {
+                key = answers_.front();
+                answers_.pop_front();
+            }
+            Key(key);
+            return;
+        }
+    }
     if (each_ && each_()) {
         since_ = now;
         return;
     }
-    if (!Done()) {
+    if (!box.empty()) {
+        // answered, and not gone yet: the steps wait
+    } else if (!Done()) {
         Step& step = steps_[next_];
         if (!step.ready || step.ready()) {
+            std::function<void()> act = std::move(step.act); // it may add steps
             ++next_;
             since_ = now;
-            if (step.act) step.act();
+            if (act) act();
             return;
         }
-    } else if (mayIdle_) {
+    } else if (mayIdle_ && !(waiting_ && waiting_())) {
         since_ = now;
         return;
     }
     if (std::chrono::duration_cast<std::chrono::milliseconds>(now - since_).count() > timeout_ms_)
-        failure_ = Done() ? "the modal loop's end" : steps_[next_].what;
+        failure_ = !box.empty() ? "the end of the answered box \"" + box + "\""
+                   : Done()     ? "the modal loop's end"
+                                : steps_[next_].what;
 }
 
 std::string WindowText(HWND hwnd) {

@@ -7,10 +7,12 @@ suite_gtest(win_kernel_tests LABEL unit
             ${CMAKE_CURRENT_LIST_DIR}/exec_test.cpp
     LIBS win_testing)
 
-# Menus, dialogs and directory lists, on the predefined controls and the DOS layer.
+# Menus, dialogs and directory lists, on the predefined controls and the DOS layer; the tests'
+# modal-loop driver.
 suite_gtest(win_dialog_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/menu_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/dialog_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/modal_script_test.cpp
     LIBS win_testing)
 suite_gtest(win_dirlist_tests LABEL unit
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/dirlist_test.cpp
