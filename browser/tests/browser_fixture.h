@@ -66,7 +66,9 @@ protected:
     std::string TemporaryFolder(const char* stem) {
         return temporaryFolders.emplace_back(stem).str();
     }
-    testkit::TestDir& Drive() { return testDrives->drive('D'); }
+    // The folder of a drive: D: unless another letter is named, which is then made and mapped
+    // (in the drive table from the next Open on).
+    testkit::TestDir& Drive(char letter = 'D') { return testDrives->drive(letter); }
     std::string Host(const std::string& relative) const { return drive + "/" + relative; }
     void MakeDir(const std::string& relative) { Drive().createDir(relative); }
     // A file of `size` bytes; with a time (seconds since 1970), its modification time.

@@ -14,50 +14,32 @@ namespace {
 
 using dialog_run::Keys;
 using dialog_run::Tabs;
-using fileops_test::TheScript;
+using wintest::WindowText;
 
 BROWSERSTATE& S = BrowserState;
 
-// Tab stops of the Config template from the first one (500).
+// Tab stops of the Config template from the first one (500) to the number of buttons.
 constexpr int kTabsToCount = 7;
-constexpr int kTabsToPosition = 8;
 
-class DialogCommands : public BrowserFixture {
+class DialogCommands : public BrowserFixture, protected fileops_test::OperationScript {
 protected:
-    void SetUp() override {
-        BrowserFixture::SetUp();
-        TheScript() = fileops_test::Script{};
-    }
     void TearDown() override {
-        EXPECT_EQ(TheScript().stuck, "");
+        EndScript();
         BrowserFixture::TearDown();
     }
 
-    // Starts the browser and the helper that answers message boxes and runs steps from inside
+    // Starts the browser and the script that answers message boxes and runs steps from inside
     // the modal loops.
     void Start(const std::string& relative = "") {
+        EndScript();
         Open(relative);
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = fileops_test::ScriptProc;
-        wc.lpszClassName = "DialogsScript";
-        RegisterClass(&wc);
-        helper = CreateWindow("DialogsScript", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
-        SetTimer(helper, 1, 5, nullptr);
+        StartScript();
     }
 
     // A menu command from the keyboard: Alt with the popup's letter, then the item's letter.
     static void Menu(char popup, char item) {
         wintest::Key(popup, wintest::kAlt);
         wintest::Key(item);
-    }
-
-    // The texts of the message boxes shown so far, and forgets them.
-    static std::vector<std::string> Said() {
-        std::vector<std::string> out;
-        for (const fileops_test::Box& b : TheScript().boxes)
-            out.push_back(b.text);
-        TheScript().boxes.clear();
-        return out;
     }
 
     // The settings file, line by line.
@@ -71,12 +53,6 @@ protected:
         return lines;
     }
 
-    static std::string Text(HWND window) {
-        char text[64] = "";
-        GetWindowText(window, text, sizeof text);
-        return text;
-    }
-
     // The active window while a dialog of the browser is up, with the control `id`.
     static bool DialogUp(int id) {
         HWND active = GetActiveWindow();
@@ -84,11 +60,11 @@ protected:
     }
 
     // Keys for the dialog that has the control `id`, typed as soon as it is up.
-    static void WhenUp(int id, std::function<void()> keys) {
-        TheScript().steps.push_back({[id] { return DialogUp(id); }, std::move(keys)});
+    void WhenUp(int id, std::function<void()> keys) {
+        Then(
+            "the dialog with control " + std::to_string(id), [id] { return DialogUp(id); },
+            std::move(keys));
     }
-
-    HWND helper = 0;
 };
 
 // The keys of the settings file that the Configure command writes, in their order.
@@ -159,9 +135,9 @@ TEST_F(DialogCommands, ChangesReachTheButtonsAndTheFile) {
     for (int n = 4; n < 10; ++n)
         EXPECT_EQ(S.Buttons[n].Handle, 0) << n;
     ASSERT_NE(S.Buttons[2].Handle, 0);
-    EXPECT_EQ(Text(S.Buttons[2].Handle), "Info");
+    EXPECT_EQ(WindowText(S.Buttons[2].Handle), "Info");
     EXPECT_EQ(S.Buttons[1].Handle, second);
-    EXPECT_EQ(Text(second), "Move");
+    EXPECT_EQ(WindowText(second), "Move");
     EXPECT_EQ(GetDlgItem(main, IDC_BUTTON0 + 4), 0);
     EXPECT_EQ(SettingsLines(),
               ConfigLines("4", "4", {0, 1, 7, 3, 4, 5, 6, 7, 8, 9}, "notepad.exe"));
@@ -196,7 +172,7 @@ TEST_F(DialogCommands, FromNoButtonsToOne) {
     EXPECT_EQ(ColumnsThatFit(static_cast<short>(width)), 2);
     HWND button = S.Buttons[0].Handle;
     ASSERT_NE(button, 0);
-    EXPECT_EQ(Text(button), "Open");
+    EXPECT_EQ(WindowText(button), "Open");
     EXPECT_EQ(ChildRect(button).left, width - 85);
     EXPECT_FALSE(IsWindowEnabled(button)); // a directory is selected
     RECT bar = ChildRect(BrowserState.ScrollBar);
@@ -267,11 +243,10 @@ TEST_F(DialogCommands, FailedAttributeWriteIsShown) {
     Start();
     ClickItem(Column(0), "gone.txt");
     const std::string host = Host("gone.txt");
-    TheScript().steps.push_back({[] { return DialogUp(544); },
-                                 [host] {
-                                     std::filesystem::remove(host);
-                                     wintest::Key(VK_RETURN);
-                                 }});
+    WhenUp(544, [host] {
+        std::filesystem::remove(host);
+        wintest::Key(VK_RETURN);
+    });
     Menu('F', 'A');
     Pump();
     EXPECT_EQ(Said(), (std::vector<std::string>{"File d:\\gone.txt not found"}));
@@ -288,40 +263,40 @@ TEST_F(DialogCommands, InformationAndAbout) {
     ClickItem(Column(0), "a.txt");
     MakeFile("later.txt", 1);
     std::string size;
-    TheScript().steps.push_back({[] { return DialogUp(562); },
-                                 [&size] {
-                                     size = dialog_run::ItemText(GetActiveWindow(), 562);
-                                     Keys({VK_ESCAPE, VK_RETURN});
-                                 }});
+    WhenUp(562, [&size] {
+        size = dialog_run::ItemText(GetActiveWindow(), 562);
+        Keys({VK_ESCAPE, VK_RETURN});
+    });
     Menu('F', 'P');
     Pump();
     EXPECT_EQ(size, "1,000 Bytes");
 
-    ASSERT_EQ(Text(S.Buttons[0].Handle), "Info");
+    ASSERT_EQ(WindowText(S.Buttons[0].Handle), "Info");
     size.clear();
-    TheScript().steps.push_back({[] { return DialogUp(562); },
-                                 [&size] {
-                                     size = dialog_run::ItemText(GetActiveWindow(), 562);
-                                     Keys({VK_RETURN});
-                                 }});
+    WhenUp(562, [&size] {
+        size = dialog_run::ItemText(GetActiveWindow(), 562);
+        Keys({VK_RETURN});
+    });
     ClickButton(0);
     EXPECT_EQ(size, "1,000 Bytes");
 
     bool aboutUp = false;
-    TheScript().steps.push_back({[] {
-                                     HWND active = GetActiveWindow();
-                                     return active != 0 && Text(active) == "About Tavlix";
-                                 },
-                                 [&aboutUp] {
-                                     aboutUp = true;
-                                     Keys({VK_ESCAPE, VK_RETURN});
-                                 }});
+    Then(
+        "the About box",
+        [] {
+            HWND active = GetActiveWindow();
+            return active != 0 && WindowText(active) == "About Tavlix";
+        },
+        [&aboutUp] {
+            aboutUp = true;
+            Keys({VK_ESCAPE, VK_RETURN});
+        });
     Menu('H', 'A');
     Pump();
     EXPECT_TRUE(aboutUp);
     std::vector<std::string> items = Items(Column(0));
     EXPECT_EQ(std::find(items.begin(), items.end(), "later.txt"), items.end());
-    EXPECT_TRUE(TheScript().steps.empty());
+    EXPECT_TRUE(Modal().Done());
 }
 
 } // namespace

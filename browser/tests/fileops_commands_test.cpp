@@ -17,39 +17,29 @@ int NoRoom(const char*, uint64_t* bytes) {
     return 0;
 }
 
-class Commands : public BrowserFixture {
+class Commands : public BrowserFixture, protected OperationScript {
 protected:
     void SetUp() override {
         BrowserFixture::SetUp();
-        other = TemporaryFolder("tavlix-drive-e");
-        extraDrives['E'] = other;
         MakeDir("work/sub");
-        Write("work/a.txt", "alpha");
-        Write("work/sub/b.txt", "beta");
-        Write("other.txt", "other");
+        D().createFile("work/a.txt", "alpha");
+        D().createFile("work/sub/b.txt", "beta");
+        D().createFile("other.txt", "other");
+        E(); // mapped from the first start on
     }
     void TearDown() override {
         doshost::SetHostFreeBytes(nullptr);
-        EXPECT_EQ(TheScript().stuck, "");
-        EXPECT_TRUE(TheScript().steps.empty()) << "steps left: " << TheScript().steps.size();
+        EndScript(kEveryStepRun);
         BrowserFixture::TearDown();
     }
-    // Starts the browser in D:\<relative> with the script running.
+    // Starts the browser in D:\<relative> with a fresh script running.
     void Start(const std::string& relative = "") {
+        EndScript(kEveryStepRun);
         Open(relative);
         StartScript();
     }
-    void Write(const std::string& relative, const std::string& content) {
-        std::ofstream(Host(relative), std::ios::binary) << content;
-    }
-    std::string Read(const std::string& host) {
-        std::ifstream f(host, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    bool Exists(const std::string& host) {
-        std::error_code ec;
-        return std::filesystem::exists(std::filesystem::symlink_status(host, ec));
-    }
+    testkit::TestDir& D() { return Drive('D'); }
+    testkit::TestDir& E() { return Drive('E'); }
     // Selects an entry of a column by a click, as the user does.
     void Select(int column, const std::string& item) {
         ClickItem(Column(column), item);
@@ -75,7 +65,9 @@ protected:
     }
     // Once the dialog with control `id` is up: act on it.
     void OnDialog(int id, std::function<void(HWND)> act) {
-        Then([id] { return DialogWith(id) != 0; }, [id, act] { act(DialogWith(id)); });
+        Then(
+            "the dialog with control " + std::to_string(id), [id] { return DialogWith(id) != 0; },
+            [id, act] { act(DialogWith(id)); });
     }
     // Replaces the text of the dialog's edit box by typing, and presses Enter when asked. The
     // focus comes first (the box puts its caret after the text then), the selection after.
@@ -130,8 +122,6 @@ protected:
     // Reads what a dialog shows, once it is up.
     void Look(int id, std::function<void(HWND)> look) { OnDialog(id, std::move(look)); }
     static Names ListOf(HWND dialog, int id) { return Items(GetDlgItem(dialog, id)); }
-
-    std::string other; // the host folder of E:
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -203,8 +193,8 @@ TEST_F(Commands, CopyAFileWithF8ToATypedDestination) {
     Select(1, "a.txt");
     TypeInto(523, "E:\\");
     Press(VK_F8);
-    EXPECT_EQ(Read(other + "/a.txt"), "alpha");
-    EXPECT_EQ(Read(Host("work/a.txt")), "alpha");
+    EXPECT_EQ(E().read("a.txt"), "alpha");
+    EXPECT_EQ(D().read("work/a.txt"), "alpha");
     EXPECT_EQ(Said(), Names{});
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK"); // the dialog gave back the directory
 }
@@ -215,19 +205,21 @@ TEST_F(Commands, OkAtOnceIsACopyOntoItself) {
     PressInDialog(523, VK_RETURN);
     Press(VK_F8);
     EXPECT_EQ(Said(), Names{"Source and Destination names cannot be the same"});
-    EXPECT_EQ(Read(Host("work/a.txt")), "alpha");
+    EXPECT_EQ(D().read("work/a.txt"), "alpha");
 
     // For a directory the dialog itself refuses and stays open.
     Select(1, "[sub]");
     PressInDialog(523, VK_RETURN);
     bool stillOpen = false;
-    Then([] { return DialogWith(523) != 0 && TheScript().boxes.size() == 1; },
-         [&] { stillOpen = true; });
+    Then(
+        "the dialog again after the refusal",
+        [this] { return DialogWith(523) != 0 && Modal().Boxes().size() == 1; },
+        [&] { stillOpen = true; });
     PressInDialog(523, VK_ESCAPE);
     Press(VK_F8);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Said(), Names{"Source and Destination names cannot be the same"});
-    EXPECT_EQ(Read(Host("work/sub/b.txt")), "beta");
+    EXPECT_EQ(D().read("work/sub/b.txt"), "beta");
 }
 
 TEST_F(Commands, TypedTextIsCompletedAgainstTheListsDirectory) {
@@ -236,7 +228,7 @@ TEST_F(Commands, TypedTextIsCompletedAgainstTheListsDirectory) {
     ClickListItem(526, "[work]", true); // the lists move to D:\WORK
     TypeInto(523, "new.txt");
     Press(VK_F8);
-    EXPECT_EQ(Read(Host("work/new.txt")), "other");
+    EXPECT_EQ(D().read("work/new.txt"), "other");
     EXPECT_EQ(CurrentDirectory(), "D:\\"); // given back after the lists moved
 
     // Typed text that climbs above the root is refused; the dialog stays.
@@ -268,7 +260,7 @@ TEST_F(Commands, ListClicksProposeDoubleClicksMoveOrAccept) {
     EXPECT_EQ(filesAfterDriveClick, (Names{"a.txt"})); // the lists did not move
     EXPECT_EQ(afterDirClick, "D:\\WORK\\SUB");
     EXPECT_EQ(afterParent, "D:\\");
-    EXPECT_EQ(Read(Host("work/sub/b.txt")), "alpha");
+    EXPECT_EQ(D().read("work/sub/b.txt"), "alpha");
     EXPECT_EQ(Said(), Names{});
 }
 
@@ -276,7 +268,7 @@ TEST_F(Commands, ListClicksProposeDoubleClicksMoveOrAccept) {
 // lands on that file, not on one with an extension added; a letter reaches a directory in the
 // directory list.
 TEST_F(Commands, AFileWithoutExtensionAndLettersInTheLists) {
-    Write("work/sub/makefile", "rules");
+    D().createFile("work/sub/makefile", "rules");
     Start("work");
     Select(1, "a.txt");
     std::string proposed, afterLetter;
@@ -292,10 +284,8 @@ TEST_F(Commands, AFileWithoutExtensionAndLettersInTheLists) {
     Press(VK_F8);
     EXPECT_EQ(proposed, "D:\\WORK\\SUB\\MAKEFILE.");
     EXPECT_EQ(afterLetter, "D:\\WORK"); // "." chose [..], the parent
-    EXPECT_EQ(Read(Host("work/sub/makefile")), "alpha");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Host("work/sub")),
-                            std::filesystem::directory_iterator()),
-              2); // b.txt and makefile, nothing new
+    EXPECT_EQ(D().read("work/sub/makefile"), "alpha");
+    EXPECT_EQ(D().list("work/sub").size(), 2u); // b.txt and makefile, nothing new
     EXPECT_EQ(Said(), Names{});
 }
 
@@ -310,7 +300,7 @@ TEST_F(Commands, CancelAndCloseGiveBackTheDriveAndDirectory) {
     OnDialog(523, [](HWND d) { wintest::CloseButton(d); });
     Press(VK_F7);
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK");
-    EXPECT_FALSE(Exists(other + "/a.txt"));
+    EXPECT_FALSE(E().exists("a.txt"));
     EXPECT_EQ(Said(), Names{});
 }
 
@@ -319,9 +309,13 @@ TEST_F(Commands, TabBackIntoTheEditBoxLeavesTheCaretAfterTheText) {
     Select(1, "a.txt");
     DWORD selection = 0;
     PressInDialog(523, VK_TAB); // to the check box
-    Then([] { return DialogWith(523) && GetFocus() == GetDlgItem(DialogWith(523), 524); },
-         [] { wintest::Key(VK_TAB, wintest::kShift); });
-    Then([] { return DialogWith(523) && GetFocus() == GetDlgItem(DialogWith(523), 523); }, [] {});
+    Then(
+        "the focus in the check box",
+        [] { return DialogWith(523) && GetFocus() == GetDlgItem(DialogWith(523), 524); },
+        [] { wintest::Key(VK_TAB, wintest::kShift); });
+    Then(
+        "the focus back in the edit box",
+        [] { return DialogWith(523) && GetFocus() == GetDlgItem(DialogWith(523), 523); }, [] {});
     Look(523, [&](HWND d) {
         selection = static_cast<DWORD>(SendDlgItemMessage(d, 523, EM_GETSEL, 0, 0));
     });
@@ -340,8 +334,8 @@ TEST_F(Commands, MoveAFileAcrossDrivesAndAMoveWhoseCopyFails) {
     Select(1, "a.txt");
     TypeInto(523, "E:\\");
     Press(VK_F7);
-    EXPECT_EQ(Read(other + "/a.txt"), "alpha");
-    EXPECT_FALSE(Exists(Host("work/a.txt")));
+    EXPECT_EQ(E().read("a.txt"), "alpha");
+    EXPECT_FALSE(D().exists("work/a.txt"));
     EXPECT_EQ(Said(), Names{});
 
     Select(0, "other.txt");
@@ -349,49 +343,49 @@ TEST_F(Commands, MoveAFileAcrossDrivesAndAMoveWhoseCopyFails) {
     TypeInto(523, "E:\\");
     Press(VK_F7);
     EXPECT_EQ(Said(), Names{"No room on disk for "});
-    EXPECT_EQ(Read(Host("other.txt")), "other");
-    EXPECT_FALSE(Exists(other + "/other.txt"));
+    EXPECT_EQ(D().read("other.txt"), "other");
+    EXPECT_FALSE(E().exists("other.txt"));
 }
 
 TEST_F(Commands, MoveADirectoryWithItsSubdirectories) {
     MakeDir("work/sub/deeper");
-    Write("work/sub/deeper/c.txt", "gamma");
+    D().createFile("work/sub/deeper/c.txt", "gamma");
     Start();
     Select(0, "[work]");
     ClickControl(524); // Include Subdirectories
     TypeInto(523, "E:\\MOVED");
     Press(VK_F7);
     EXPECT_EQ(Said(), Names{});
-    EXPECT_EQ(Read(other + "/moved/a.txt"), "alpha");
-    EXPECT_EQ(Read(other + "/moved/sub/deeper/c.txt"), "gamma");
-    EXPECT_FALSE(Exists(Host("work")));
+    EXPECT_EQ(E().read("moved/a.txt"), "alpha");
+    EXPECT_EQ(E().read("moved/sub/deeper/c.txt"), "gamma");
+    EXPECT_FALSE(D().exists("work"));
 }
 
 // A Move takes a link inside the tree along as a link and deletes exactly what it copied: a
 // file that arrives in the source while it runs stays, and so does the folder that holds it.
 TEST_F(Commands, MoveTakesLinksAlongAndKeepsWhatArrivedMeanwhile) {
-    std::string outside = TemporaryFolder("tavlix-outside");
-    std::ofstream(outside + "/keep.txt") << "outside";
-    std::filesystem::create_symlink(outside, Host("work/linkdir"));
+    testkit::TestDir outside("tavlix-outside");
+    outside.createFile("keep.txt", "outside");
+    std::filesystem::create_symlink(outside.str(), D().host("work/linkdir"));
     Start();
     Select(0, "[work]");
     ClickControl(524); // Include Subdirectories
     TypeInto(523, "E:\\MOVED");
     doshost::SetHostFreeBytes(FreeSpaceWithHook);
-    TheFreeSpaceHook() = [this] { Write("work/late.txt", "late"); };
+    TheFreeSpaceHook() = [this] { D().createFile("work/late.txt", "late"); };
     Press(VK_F7);
     TheFreeSpaceHook() = nullptr;
     EXPECT_EQ(Said(), Names{"Access denied to d:\\work"});
-    EXPECT_EQ(Read(other + "/moved/a.txt"), "alpha");
-    EXPECT_EQ(Read(other + "/moved/sub/b.txt"), "beta");
-    ASSERT_TRUE(std::filesystem::is_symlink(other + "/moved/linkdir"));
-    EXPECT_EQ(std::filesystem::read_symlink(other + "/moved/linkdir"), outside);
-    EXPECT_FALSE(Exists(other + "/moved/late.txt"));
-    EXPECT_EQ(Read(Host("work/late.txt")), "late");
-    EXPECT_FALSE(Exists(Host("work/a.txt")));
-    EXPECT_FALSE(Exists(Host("work/sub")));
-    EXPECT_FALSE(Exists(Host("work/linkdir")));
-    EXPECT_EQ(Read(outside + "/keep.txt"), "outside");
+    EXPECT_EQ(E().read("moved/a.txt"), "alpha");
+    EXPECT_EQ(E().read("moved/sub/b.txt"), "beta");
+    ASSERT_TRUE(std::filesystem::is_symlink(E().host("moved/linkdir")));
+    EXPECT_EQ(std::filesystem::read_symlink(E().host("moved/linkdir")), outside.str());
+    EXPECT_FALSE(E().exists("moved/late.txt"));
+    EXPECT_EQ(D().read("work/late.txt"), "late");
+    EXPECT_FALSE(D().exists("work/a.txt"));
+    EXPECT_FALSE(D().exists("work/sub"));
+    EXPECT_FALSE(D().exists("work/linkdir"));
+    EXPECT_EQ(outside.read("keep.txt"), "outside");
 }
 
 TEST_F(Commands, CopyADirectoryIntoItselfIsRefused) {
@@ -401,7 +395,7 @@ TEST_F(Commands, CopyADirectoryIntoItselfIsRefused) {
     TypeInto(523, "D:\\WORK\\SUB\\COPY");
     Press(VK_F8);
     EXPECT_EQ(Said(), Names{"Cannot copy a directory into itself"});
-    EXPECT_FALSE(Exists(Host("work/sub/copy")));
+    EXPECT_FALSE(D().exists("work/sub/copy"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,8 +407,8 @@ TEST_F(Commands, RenameFilesAndDirectories) {
     Select(1, "a.txt");
     TypeInto(523, "RENAMED.TXT");
     MenuRename();
-    EXPECT_EQ(Read(Host("work/renamed.txt")), "alpha");
-    EXPECT_FALSE(Exists(Host("work/a.txt")));
+    EXPECT_EQ(D().read("work/renamed.txt"), "alpha");
+    EXPECT_FALSE(D().exists("work/a.txt"));
 
     struct Case {
         const char* to;
@@ -429,16 +423,16 @@ TEST_F(Commands, RenameFilesAndDirectories) {
         TypeInto(523, c.to);
         MenuRename();
         EXPECT_EQ(Said(), Names{c.said}) << c.to;
-        EXPECT_EQ(Read(Host("work/renamed.txt")), "alpha");
+        EXPECT_EQ(D().read("work/renamed.txt"), "alpha");
     }
-    EXPECT_EQ(Read(Host("other.txt")), "other");
+    EXPECT_EQ(D().read("other.txt"), "other");
 
     // A directory: renamed, and current under its new name.
     Select(1, "[sub]");
     TypeInto(523, "D:\\WORK\\SUBNEW");
     MenuRename();
     EXPECT_EQ(Said(), Names{});
-    EXPECT_EQ(Read(Host("work/subnew/b.txt")), "beta");
+    EXPECT_EQ(D().read("work/subnew/b.txt"), "beta");
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK\\SUBNEW");
     EXPECT_EQ(PathBoxText(), "D:\\WORK\\SUBNEW");
 
@@ -446,7 +440,7 @@ TEST_F(Commands, RenameFilesAndDirectories) {
     TypeInto(523, "E:\\SUBNEW");
     MenuRename();
     EXPECT_EQ(Said(), Names{"Not same device"});
-    EXPECT_TRUE(Exists(Host("work/subnew/b.txt")));
+    EXPECT_TRUE(D().exists("work/subnew/b.txt"));
 }
 
 // A rename that fails leaves the selection and the current directory where they were.
@@ -457,7 +451,7 @@ TEST_F(Commands, AFailedRenameKeepsTheSelection) {
     TypeInto(523, "D:\\WORK\\TAKEN");
     MenuRename();
     EXPECT_EQ(Said(), Names{"Access denied to d:\\work\\sub"});
-    EXPECT_TRUE(Exists(Host("work/sub/b.txt")));
+    EXPECT_TRUE(D().exists("work/sub/b.txt"));
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK\\SUB");
     EXPECT_EQ(PathBoxText(), "D:\\WORK\\SUB");
 }
@@ -467,7 +461,7 @@ TEST_F(Commands, AFailedRenameKeepsTheSelection) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(Commands, MakeDirectoryFromTheMenu) {
-    Write("work/file", "a file");
+    D().createFile("work/file", "a file");
     Start("work");
     struct Case {
         const char* typed;
@@ -490,13 +484,13 @@ TEST_F(Commands, MakeDirectoryFromTheMenu) {
         EXPECT_EQ(lstrcmpi(shown.c_str(), "D:\\WORK"), 0) << shown; // the selection
         EXPECT_EQ(Said(), c.said ? Names{c.said} : Names{}) << c.typed;
         if (c.made) {
-            EXPECT_TRUE(std::filesystem::is_directory(Host(c.made))) << c.typed;
+            EXPECT_TRUE(std::filesystem::is_directory(D().host(c.made))) << c.typed;
         }
         EXPECT_EQ(CurrentDirectory(), "D:\\WORK") << c.typed;
         ClickItem(Column(0), "[work]");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(other + "/one"));
-    EXPECT_EQ(Read(Host("work/file")), "a file");
+    EXPECT_TRUE(std::filesystem::is_directory(E().host("one")));
+    EXPECT_EQ(D().read("work/file"), "a file");
     // Cancel makes nothing.
     PressInDialog(580, VK_ESCAPE);
     MenuMakeDirectory();
@@ -508,32 +502,32 @@ TEST_F(Commands, MakeDirectoryFromTheMenu) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(Commands, DeleteAsksAsTheSettingsSay) {
-    Write("work/b.txt", "b");
+    D().createFile("work/b.txt", "b");
     Start("work");
     Select(1, "a.txt");
     Answer({'N'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
-    EXPECT_TRUE(Exists(Host("work/a.txt")));
+    EXPECT_TRUE(D().exists("work/a.txt"));
     Answer({'Y'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
-    EXPECT_FALSE(Exists(Host("work/a.txt")));
+    EXPECT_FALSE(D().exists("work/a.txt"));
 
     BrowserState.Settings.ConfFileDel = 0;
     Select(1, "b.txt");
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{});
-    EXPECT_FALSE(Exists(Host("work/b.txt")));
+    EXPECT_FALSE(D().exists("work/b.txt"));
 
     // A read-only file is refused.
-    Write("work/ro.txt", "r");
-    chmod(Host("work/ro.txt").c_str(), 0444);
+    D().createFile("work/ro.txt", "r");
+    chmod(D().host("work/ro.txt").c_str(), 0444);
     ClickItem(Column(0), "[work]");
     Select(1, "ro.txt");
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Access denied to d:\\work\\ro.txt"});
-    chmod(Host("work/ro.txt").c_str(), 0644);
+    chmod(D().host("work/ro.txt").c_str(), 0644);
 }
 
 TEST_F(Commands, DeleteTheCurrentDirectoryAndADriveRoot) {
@@ -543,24 +537,24 @@ TEST_F(Commands, DeleteTheCurrentDirectoryAndADriveRoot) {
     Answer({'Y'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nd:\\work\\sub"});
-    EXPECT_FALSE(Exists(Host("work/sub")));
+    EXPECT_FALSE(D().exists("work/sub"));
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK");
     EXPECT_EQ(PathBoxText(), "D:\\WORK");
 
     // A drive root is always asked about, whatever the setting says, and emptied on Yes.
     BrowserState.Settings.ConfDirDel = 0;
-    std::ofstream(other + "/e.txt") << "e";
+    E().createFile("e.txt", "e");
     ClickDrive('e');
     ASSERT_EQ(PathBoxText(), "E:\\");
     Answer({'N'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nE:\\"});
-    EXPECT_TRUE(Exists(other + "/e.txt"));
+    EXPECT_TRUE(E().exists("e.txt"));
     Answer({'Y'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nE:\\"});
-    EXPECT_FALSE(Exists(other + "/e.txt"));
-    EXPECT_TRUE(Exists(other));
+    EXPECT_FALSE(E().exists("e.txt"));
+    EXPECT_TRUE(E().exists(""));
 }
 
 TEST_F(Commands, KeysInThePathBoxActOnTheSelectionOfTheirMoment) {
@@ -574,17 +568,17 @@ TEST_F(Commands, KeysInThePathBoxActOnTheSelectionOfTheirMoment) {
     TypeInto(523, "E:\\");
     Press(VK_F8);
     EXPECT_EQ(source, "d:\\work\\a.txt");
-    EXPECT_EQ(Read(other + "/a.txt"), "alpha");
+    EXPECT_EQ(E().read("a.txt"), "alpha");
 
-    Write("work/a.txt", "alpha"); // the copy's refresh made D:\WORK the selection: again
+    D().createFile("work/a.txt", "alpha"); // the copy's refresh made D:\WORK the selection: again
     ClickItem(Column(0), "[work]");
     Select(1, "a.txt");
     TypePath("D:\\WORK\\SUB", false);
     Answer({'Y'});
     Press(VK_DELETE);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
-    EXPECT_FALSE(Exists(Host("work/a.txt")));
-    EXPECT_TRUE(Exists(Host("work/sub/b.txt")));
+    EXPECT_FALSE(D().exists("work/a.txt"));
+    EXPECT_TRUE(D().exists("work/sub/b.txt"));
 }
 
 TEST_F(Commands, TheButtonsReachEveryCommand) {
@@ -608,8 +602,10 @@ TEST_F(Commands, TheButtonsReachEveryCommand) {
     // The Make Directory dialog refuses a name that climbs above the root and asks again.
     TypeInto(580, "..\\..\\..");
     bool stillOpen = false;
-    Then([] { return DialogWith(580) != 0 && TheScript().boxes.size() == 1; },
-         [&] { stillOpen = true; });
+    Then(
+        "the dialog again after the refusal",
+        [this] { return DialogWith(580) != 0 && Modal().Boxes().size() == 1; },
+        [&] { stillOpen = true; });
     PressInDialog(580, VK_ESCAPE);
     ClickButton(4);
     EXPECT_TRUE(stillOpen);
@@ -617,7 +613,7 @@ TEST_F(Commands, TheButtonsReachEveryCommand) {
     Answer({'N'});
     ClickButton(5);
     EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
-    EXPECT_TRUE(Exists(Host("work/a.txt")));
+    EXPECT_TRUE(D().exists("work/a.txt"));
 }
 
 } // namespace

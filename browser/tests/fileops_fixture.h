@@ -1,24 +1,26 @@
 // What the tests of the file operations share: temporary folders mapped as drives D: and E:
 // and a fresh Windows directory (testkit::TestDrives), the browser's resources and its default
 // settings, a plain owner window, and a script that acts from inside the modal loops while an
-// operation runs: it answers message boxes with real keys and records what they said, and runs
-// steps (typing, clicks) in dialogs as soon as they are up.
+// operation runs (the layer's modal script): it answers message boxes with real keys and
+// records what they said, and runs steps (typing, clicks) in dialogs as soon as they are up.
 #pragma once
 
 #include "fileops/progress.h"
+#include "platform/win/modal_script.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
 #include "tests/support/test_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,114 +29,59 @@ namespace fileops_test {
 
 namespace fs = std::filesystem;
 
-// A message box as the user saw it.
-struct Box {
-    std::string caption;
-    std::string text;
-};
-
-// One step of a script: it waits until ready() holds, then act() runs (from a timer, inside
-// whatever modal loop is running).
-struct Step {
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-struct Script {
-    std::vector<Box> boxes;  // every message box shown, in order
-    std::deque<int> answers; // keys that answer the next boxes (Enter when empty)
-    std::deque<Step> steps;  // dialog steps, run in order
-    HWND answered = 0;       // the box a key was sent to last
-    std::string stuck;       // set when something waited too long and was closed
-    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
-};
-
-inline Script& TheScript() {
-    static Script script;
-    return script;
-}
-
-inline std::string TextOf(HWND hwnd) {
-    char text[256] = "";
-    GetWindowText(hwnd, text, sizeof text);
-    return text;
-}
-
-inline void Tick() {
-    Script& s = TheScript();
-    auto now = std::chrono::steady_clock::now();
-    HWND active = GetActiveWindow();
-    std::string boxText = wintest::MessageBoxText(active);
-    bool isBox = !boxText.empty();
-    if (!s.steps.empty() && !isBox) {
-        Step& step = s.steps.front();
-        if (!step.ready || step.ready()) {
-            Step taken = std::move(step);
-            s.steps.pop_front();
-            s.since = now;
-            if (taken.act) taken.act();
-            return;
+// The script of a test of the operations, the layer's modal script (wintest::ModalScript) made
+// to live through the whole test: it answers every message box with real keys (Enter unless
+// Answer said otherwise) and records what they said, and runs steps (typing, clicks) in dialogs
+// as soon as they are up. Idle between commands is no failure; a dialog or box that waits 5 s
+// for a step that never comes is, and is closed so that the test can report it.
+class OperationScript {
+protected:
+    // A fresh script, after every start of the layer; EndScript before the layer stops.
+    void StartScript() {
+        script_.emplace(5000, 5);
+        script_->AnswerBoxes();
+        script_->MayIdle(Waiting);
+        script_->OnStuck([] {
+            if (Waiting()) wintest::Key(VK_ESCAPE);
+        });
+    }
+    static constexpr bool kEveryStepRun = true;
+    void EndScript(bool everyStepRun = false) {
+        if (!script_) return;
+        EXPECT_EQ(script_->Failure(), "") << "waited too long";
+        if (everyStepRun) {
+            EXPECT_TRUE(script_->Done()) << "steps left: " << script_->Remaining();
         }
-    } else if (isBox && active != s.answered) {
-        s.boxes.push_back({TextOf(active), boxText});
-        s.answered = active;
-        s.since = now;
-        int key = VK_RETURN;
-        if (!s.answers.empty()) {
-            key = s.answers.front();
-            s.answers.pop_front();
+        script_.reset();
+    }
+    const wintest::ModalScript& Modal() const { return *script_; }
+
+    // The texts of the message boxes shown so far (each captioned "Tavlix"), and forgets them.
+    std::vector<std::string> Said() {
+        std::vector<std::string> out;
+        for (const wintest::ModalScript::Box& b : script_->TakeBoxes()) {
+            EXPECT_EQ(b.caption, "Tavlix") << b.text;
+            out.push_back(b.text);
         }
-        wintest::Key(key);
-        return;
+        return out;
     }
-    // Nothing to do for 5 s while something modal is up: close it, so the test can report. The
-    // progress window of a long operation waits for nothing.
-    if (now - s.since > std::chrono::seconds(5) && active != 0 && IsWindowEnabled(active) &&
-        GetWindow(active, GW_OWNER) != 0 && !GetDlgItem(active, IDC_PROGRESS_BAR)) {
-        s.stuck += "closed a window that waited: " + TextOf(active) + "; ";
-        s.since = now;
-        wintest::Key(VK_ESCAPE);
+    // Keys that answer the next message boxes, in order ('Y', 'N', VK_RETURN...).
+    void Answer(std::initializer_list<int> keys) { script_->AnswerBoxes(keys); }
+    // A step: once ready() holds (and no box is up), act() runs from inside the modal loop.
+    void Then(std::string what, std::function<bool()> ready, std::function<void()> act) {
+        script_->Then(std::move(what), std::move(ready), std::move(act));
     }
-}
 
-inline LRESULT ScriptProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER) {
-        Tick();
-        return 0;
+private:
+    // A window waits for the test: a dialog or a box that takes input (the progress window of
+    // a long operation waits for nothing).
+    static bool Waiting() {
+        HWND active = GetActiveWindow();
+        return active != 0 && IsWindowEnabled(active) && GetWindow(active, GW_OWNER) != 0 &&
+               !GetDlgItem(active, IDC_PROGRESS_BAR);
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// A fresh script and the hidden window whose timer runs it (after every start of the layer).
-inline HWND StartScript() {
-    TheScript() = Script{};
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = ScriptProc;
-    wc.lpszClassName = "FileOpsScript";
-    RegisterClass(&wc);
-    HWND helper = CreateWindow("FileOpsScript", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    SetTimer(helper, 1, 5, nullptr);
-    return helper;
-}
-
-// The texts of the message boxes shown so far (each captioned "Tavlix"), and forgets them.
-inline std::vector<std::string> Said() {
-    std::vector<std::string> out;
-    for (const Box& b : TheScript().boxes) {
-        EXPECT_EQ(b.caption, "Tavlix") << b.text;
-        out.push_back(b.text);
-    }
-    TheScript().boxes.clear();
-    return out;
-}
-// Keys that answer the next message boxes, in order ('Y', 'N', VK_RETURN...).
-inline void Answer(std::initializer_list<int> keys) {
-    for (int k : keys)
-        TheScript().answers.push_back(k);
-}
-inline void Then(std::function<bool()> ready, std::function<void()> act) {
-    TheScript().steps.push_back({std::move(ready), std::move(act)});
-}
+    std::optional<wintest::ModalScript> script_;
+};
 
 // A free-space answer for doshost::SetHostFreeBytes that runs TheFreeSpaceHook() once, at the
 // moment a copy asks for the free space: after its plan, before it opens the source. Plenty of
@@ -152,7 +99,7 @@ inline int FreeSpaceWithHook(const char*, uint64_t* bytes) {
     return 0;
 }
 
-class Drives : public ::testing::Test {
+class Drives : public ::testing::Test, protected OperationScript {
 protected:
     void SetUp() override {
         wintest::Start();
@@ -161,14 +108,18 @@ protected:
         RegisterBrowserResources(0);
         BrowserState = BROWSERSTATE{};
         ReadSettings(); // no TAVLIX.INI yet: every setting at its default
-        helper_ = StartScript();
-        owner_ = CreateWindow("FileOpsScript", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
-                              0, nullptr);
+        StartScript();
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "FileOpsOwner";
+        RegisterClass(&wc);
+        owner_ = CreateWindow("FileOpsOwner", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0,
+                              nullptr);
         ShowWindow(owner_, SW_SHOW);
         wintest::Pump();
     }
     void TearDown() override {
-        EXPECT_EQ(TheScript().stuck, "");
+        EndScript();
         ProgressEnd(); // safe when no operation left its busy state on
         wintest::Stop();
     }
@@ -211,7 +162,6 @@ protected:
     }
     mutable testkit::TestDrives drives_{"DE"}; // gives the working directory back at the end
     testkit::TestDir outside_{"tavlix-fileops"};
-    HWND helper_ = 0;
     HWND owner_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // by a small recording program that WIN.INI's [Host Programs] stands in for the programs
 // named), the buttons, the sort orders, Exit, the Tab ring, Enter, and the focus coming back.
 #include "browser_fixture.h"
+#include "platform/win/modal_script.h"
 #include "tests/support/cases.h"
 
 #include <chrono>
@@ -18,30 +19,8 @@ namespace {
 BROWSERSTATE& S = BrowserState;
 using Names = std::vector<std::string>;
 
-int g_answer = 0; // the key that answers the next message box
-
-LRESULT BoxAnswerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_TIMER) return DefWindowProc(hwnd, message, wParam, lParam);
-    if (!wintest::MessageBoxText(GetActiveWindow()).empty()) {
-        DestroyWindow(hwnd);
-        wintest::Key(g_answer);
-    }
-    return 0;
-}
-
 class CommandsTest : public BrowserFixture {
 protected:
-    // Presses key in the next message box as soon as it is up.
-    static void AnswerNextBox(int key) {
-        g_answer = key;
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = BoxAnswerProc;
-        wc.lpszClassName = "BoxAnswer";
-        RegisterClass(&wc);
-        HWND helper = CreateWindow("BoxAnswer", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
-        SetTimer(helper, 1, 5, nullptr);
-    }
-
     std::string records; // where the recording program leaves one file per start
 
     void SetUp() override {
@@ -248,7 +227,9 @@ TEST_F(CommandsTest, TabAndEnterTypeNothingIntoThePathBox) {
     // Del belongs to the Delete command, never to the text: it asks about the selection (the
     // drive root, always asked), and N answers No.
     SendMessage(PathBox(), EM_SETSEL, 0, 0);
-    AnswerNextBox('N'); // once the question is up: keys typed before it never answer it
+    wintest::ModalScript answer; // once the question is up: keys typed before it never answer it
+    answer.AnswerBoxes({'N'});
+    answer.MayIdle();
     wintest::Key(VK_DELETE);
     Pump();
     EXPECT_EQ(PathBoxText(), "D:\\");
