@@ -5,6 +5,7 @@
 #include "browser_fixture.h"
 #include "dialog_run.h"
 #include "fileops_fixture.h"
+#include "tests/support/cases.h"
 
 #include <fstream>
 #include <string>
@@ -186,24 +187,33 @@ TEST_F(DialogCommands, CancelChangesNothing) {
     HWND buttons[6];
     for (int n = 0; n < 6; ++n)
         buttons[n] = S.Buttons[n].Handle;
-    for (int end = 0; end < 3; ++end) {
-        WhenUp(505, [end] {
+    struct End {
+        const char* how;
+        std::function<void()> end;
+    } ends[] = {
+        {"Escape", [] { Keys({VK_ESCAPE}); }},
+        {"Cancel",
+         [] {
+             Keys({VK_TAB, VK_TAB, VK_TAB, ' '});
+         }},
+        {"Close", [] { wintest::CloseButton(GetActiveWindow()); }},
+    };
+    testkit::EachCase(ends, &End::how, [&](const End& c) {
+        WhenUp(505, [&c] {
             Keys({' '});
             Tabs(kTabsToCount);
             wintest::Type("2");
             Keys({VK_TAB, VK_END});
-            if (end == 0) Keys({VK_ESCAPE});
-            if (end == 1) Keys({VK_TAB, VK_TAB, VK_TAB, ' '});
-            if (end == 2) wintest::CloseButton(GetActiveWindow());
+            c.end();
         });
         Menu('V', 'C');
         Pump();
-        EXPECT_EQ(S.Settings.NumberButtons, 6) << end;
-        EXPECT_EQ(S.Settings.IncFlags, 6) << end;
+        EXPECT_EQ(S.Settings.NumberButtons, 6);
+        EXPECT_EQ(S.Settings.IncFlags, 6);
         for (int n = 0; n < 6; ++n)
-            EXPECT_EQ(S.Buttons[n].Handle, buttons[n]) << end;
-        EXPECT_FALSE(std::filesystem::exists(windir + "/TAVLIX.INI")) << end;
-    }
+            EXPECT_EQ(S.Buttons[n].Handle, buttons[n]) << n;
+        EXPECT_FALSE(std::filesystem::exists(windir + "/TAVLIX.INI"));
+    });
 }
 
 // The attribute command: OK refreshes the columns (a file made meanwhile shows up), Cancel and

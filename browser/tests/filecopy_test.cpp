@@ -57,16 +57,16 @@ TEST_F(CopyOne, SizesArriveWholeInPassesOf48K) {
         size_t size;
         int passes;
     } cases[] = {{0, 0}, {1, 1}, {49152, 1}, {49153, 2}, {100000, 3}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::size, [this](const Case& c) {
         std::string content = Pattern(c.size, int(c.size));
         Write("e/doc/a.txt", content);
         // Every pass finds the block discarded and obtains it again: the count tells the passes.
         DiscardNextLocks(10);
-        EXPECT_EQ(Copy("D:\\WORK", "E:\\DOC\\A.TXT"), 1) << c.size;
-        EXPECT_EQ(10 - DiscardNextLocks(0), c.passes) << c.size;
-        EXPECT_TRUE(SameBytes(Read("d/work/a.txt"), content)) << c.size;
-        EXPECT_TRUE(SameBytes(Read("e/doc/a.txt"), content)) << c.size;
-    }
+        EXPECT_EQ(Copy("D:\\WORK", "E:\\DOC\\A.TXT"), 1);
+        EXPECT_EQ(10 - DiscardNextLocks(0), c.passes);
+        EXPECT_TRUE(SameBytes(Read("d/work/a.txt"), content));
+        EXPECT_TRUE(SameBytes(Read("e/doc/a.txt"), content));
+    });
     EXPECT_EQ(Said(), std::vector<std::string>{});
     ExpectNoLeftovers("d/work");
 }
@@ -102,19 +102,19 @@ TEST_F(CopyOne, WhereTheCopyLands) {
         {"D:\\NONE\\", nullptr, "Path D:\\NONE\\ not found"},
         {"Q:\\X.TXT", nullptr, "Not a proper Disk"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::destination, [this](const Case& c) {
         int result = Copy(c.destination, "E:\\DOC\\A.TXT");
         std::vector<std::string> said = Said();
         if (c.said) {
-            EXPECT_EQ(result, 0) << c.destination;
-            EXPECT_EQ(said, std::vector<std::string>{c.said}) << c.destination;
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(said, std::vector<std::string>{c.said});
         } else {
-            EXPECT_EQ(result, 1) << c.destination;
-            EXPECT_EQ(said, std::vector<std::string>{}) << c.destination;
-            EXPECT_EQ(Read(c.lands), "alpha") << c.destination;
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(said, std::vector<std::string>{});
+            EXPECT_EQ(Read(c.lands), "alpha");
             fs::remove(Host(c.lands));
         }
-    }
+    });
     EXPECT_FALSE(Exists("d/none"));
     ExpectNoLeftovers("d");
     ExpectNoLeftovers("d/work");
@@ -128,20 +128,14 @@ TEST_F(CopyOne, FailuresOfTheLookupOpenAndCreate) {
     chmod(Host("d/work/ro.txt").c_str(), 0444);
     fs::create_directories(Host("d/work/a.txt.d"));
     fs::create_directories(Host("d/dir/a.txt"));
-    struct Case {
-        const char* destination;
-        const char* source;
-        const char* said;
-    } cases[] = {
-        {"D:\\WORK", "E:\\DOC\\NONE.TXT", "File E:\\DOC\\NONE.TXT not found"},
-        {"D:\\WORK", "E:\\NODIR\\A.TXT", "Path E:\\NODIR\\A.TXT not found"},
-        {"D:\\WORK\\RO.TXT", "E:\\DOC\\A.TXT", "Access denied to D:\\WORK\\RO.TXT"},
-        {"D:\\DIR", "E:\\DOC\\A.TXT", "Access denied to D:\\DIR\\A.TXT"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Copy(c.destination, c.source), 0) << c.destination;
-        EXPECT_EQ(Said(), std::vector<std::string>{c.said}) << c.destination;
-    }
+    ExpectRefusals(
+        {
+            {"D:\\WORK", "E:\\DOC\\NONE.TXT", "File E:\\DOC\\NONE.TXT not found"},
+            {"D:\\WORK", "E:\\NODIR\\A.TXT", "Path E:\\NODIR\\A.TXT not found"},
+            {"D:\\WORK\\RO.TXT", "E:\\DOC\\A.TXT", "Access denied to D:\\WORK\\RO.TXT"},
+            {"D:\\DIR", "E:\\DOC\\A.TXT", "Access denied to D:\\DIR\\A.TXT"},
+        },
+        [this](const char* destination, const char* source) { return Copy(destination, source); });
     EXPECT_EQ(Read("d/work/ro.txt"), "read-only");
     ExpectNoLeftovers("d/work");
     ExpectNoLeftovers("d/dir");
@@ -175,19 +169,16 @@ TEST_F(CopyOne, OntoItselfIsRefusedBeforeAnythingIsOpened) {
     DosStartup();
     Write("d/work/a.txt", "precious");
     Write("d/work/Long File Name.txt", "also precious");
-    const char* same[][2] = {
-        {"D:\\WORK", "D:\\WORK\\A.TXT"},
-        {"D:\\WORK\\A.TXT", "d:\\work\\a.txt"},
-        {"D:\\WORK\\LONGFI~1.TXT", "D:\\WORK\\LONGFI~1.TXT"},
-        {"F:\\", "D:\\WORK\\A.TXT"},
-        {"F:\\A.TXT", "D:\\WORK\\A.TXT"},
-    };
-    for (auto& c : same) {
-        EXPECT_EQ(Copy(c[0], c[1]), 0) << c[0] << " " << c[1];
-        EXPECT_EQ(Said(),
-                  std::vector<std::string>{"Source and Destination names cannot be the same"})
-            << c[0];
-    }
+    const char* same = "Source and Destination names cannot be the same";
+    ExpectRefusals(
+        {
+            {"D:\\WORK", "D:\\WORK\\A.TXT", same},
+            {"D:\\WORK\\A.TXT", "d:\\work\\a.txt", same},
+            {"D:\\WORK\\LONGFI~1.TXT", "D:\\WORK\\LONGFI~1.TXT", same},
+            {"F:\\", "D:\\WORK\\A.TXT", same},
+            {"F:\\A.TXT", "D:\\WORK\\A.TXT", same},
+        },
+        [this](const char* destination, const char* source) { return Copy(destination, source); });
     EXPECT_EQ(Read("d/work/a.txt"), "precious");
     EXPECT_EQ(Read("d/work/Long File Name.txt"), "also precious");
     ExpectNoLeftovers("d/work");
@@ -207,6 +198,16 @@ protected:
         EXPECT_TRUE(SameBytes(Read("e/doc/a.txt"), Pattern(100000, 5)));
         ExpectNoLeftovers("d/work");
     }
+    // With the fault set up, the copy runs out of memory: it fails with that message, gives
+    // every block back and leaves the old destination unharmed.
+    void ExpectOutOfMemory(const std::function<void()>& fault) {
+        int blocks = GlobalBlockCount();
+        fault();
+        EXPECT_EQ(Copy("D:\\WORK", "E:\\DOC\\A.TXT"), 0);
+        EXPECT_EQ(Said(), std::vector<std::string>{"Not enough memory"});
+        EXPECT_EQ(GlobalBlockCount(), blocks);
+        ExpectUnharmed();
+    }
     const std::string old_ = Pattern(70000, 9);
 };
 
@@ -223,8 +224,7 @@ TEST_F(CopyOverOld, AFileSizeLimitIsAFullDisk) {
 }
 
 TEST_F(CopyOverOld, AFullFileSystem) {
-    fs::create_directories(Host("d/work/ram"));
-    if (mount("none", Host("d/work/ram").c_str(), "tmpfs", 0, "size=64k") != 0)
+    if (!MountSmallDisk("d/work/ram"))
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     Write("d/work/ram/a.txt", "old on the small disk");
     // The disk says it has room, then fills up while the copy is written.
@@ -252,12 +252,7 @@ TEST_F(CopyOverOld, ASourceThatShrinks) {
 }
 
 TEST_F(CopyOverOld, NoTransferBlock) {
-    int blocks = GlobalBlockCount();
-    FailNextAllocations(1);
-    EXPECT_EQ(Copy("D:\\WORK", "E:\\DOC\\A.TXT"), 0);
-    EXPECT_EQ(Said(), std::vector<std::string>{"Not enough memory"});
-    EXPECT_EQ(GlobalBlockCount(), blocks);
-    ExpectUnharmed();
+    ExpectOutOfMemory([] { FailNextAllocations(1); });
 }
 
 TEST_F(CopyOverOld, ABlockDiscardedBetweenPassesComesBackOrFails) {
@@ -266,13 +261,10 @@ TEST_F(CopyOverOld, ABlockDiscardedBetweenPassesComesBackOrFails) {
     EXPECT_EQ(DiscardNextLocks(0), 0); // the second pass found it discarded
     EXPECT_TRUE(SameBytes(Read("d/work/b.txt"), Pattern(100000, 5)));
 
-    int blocks = GlobalBlockCount();
-    DiscardNextLocks(1, 1);
-    FailNextReAllocations(1);
-    EXPECT_EQ(Copy("D:\\WORK", "E:\\DOC\\A.TXT"), 0);
-    EXPECT_EQ(Said(), std::vector<std::string>{"Not enough memory"});
-    EXPECT_EQ(GlobalBlockCount(), blocks);
-    ExpectUnharmed();
+    ExpectOutOfMemory([] {
+        DiscardNextLocks(1, 1);
+        FailNextReAllocations(1);
+    });
 }
 
 TEST_F(CopyOne, TheCopyKeepsExecuteBitsButIsNeverReadOnly) {

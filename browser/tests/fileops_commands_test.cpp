@@ -49,6 +49,12 @@ protected:
         wintest::Key(vk, mods);
         Pump();
     }
+    // Del, its question answered with `key`: what the boxes said.
+    Names DeleteAnswering(int key) {
+        Answer({key});
+        Press(VK_DELETE);
+        return Said();
+    }
 
     // --- inside the dialogs -----------------------------------------------------------------
 
@@ -418,13 +424,13 @@ TEST_F(Commands, RenameFilesAndDirectories) {
         {"D:\\OTHER.TXT", "Access denied to d:\\work\\renamed.txt"},
         {"D:\\NONE\\X.TXT", "Path d:\\work\\renamed.txt not found"},
     };
-    for (const Case& c : refused) {
+    testkit::EachCase(refused, &Case::to, [this](const Case& c) {
         Select(1, "renamed.txt");
         TypeInto(523, c.to);
         MenuRename();
-        EXPECT_EQ(Said(), Names{c.said}) << c.to;
+        EXPECT_EQ(Said(), Names{c.said});
         EXPECT_EQ(D().read("work/renamed.txt"), "alpha");
-    }
+    });
     EXPECT_EQ(D().read("other.txt"), "other");
 
     // A directory: renamed, and current under its new name.
@@ -476,19 +482,19 @@ TEST_F(Commands, MakeDirectoryFromTheMenu) {
         {"NONE\\DEEPER", nullptr, "Path D:\\WORK\\NONE\\DEEPER not found"},
         {"FILE", nullptr, "Access denied to D:\\WORK\\FILE"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::typed, [this](const Case& c) {
         std::string shown;
         Look(580, [&](HWND d) { shown = Text(d, 581); });
         TypeInto(580, c.typed);
         MenuMakeDirectory();
         EXPECT_EQ(lstrcmpi(shown.c_str(), "D:\\WORK"), 0) << shown; // the selection
-        EXPECT_EQ(Said(), c.said ? Names{c.said} : Names{}) << c.typed;
+        EXPECT_EQ(Said(), c.said ? Names{c.said} : Names{});
         if (c.made) {
-            EXPECT_TRUE(std::filesystem::is_directory(D().host(c.made))) << c.typed;
+            EXPECT_TRUE(std::filesystem::is_directory(D().host(c.made)));
         }
-        EXPECT_EQ(CurrentDirectory(), "D:\\WORK") << c.typed;
+        EXPECT_EQ(CurrentDirectory(), "D:\\WORK");
         ClickItem(Column(0), "[work]");
-    }
+    });
     EXPECT_TRUE(std::filesystem::is_directory(E().host("one")));
     EXPECT_EQ(D().read("work/file"), "a file");
     // Cancel makes nothing.
@@ -505,13 +511,9 @@ TEST_F(Commands, DeleteAsksAsTheSettingsSay) {
     D().createFile("work/b.txt", "b");
     Start("work");
     Select(1, "a.txt");
-    Answer({'N'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
+    EXPECT_EQ(DeleteAnswering('N'), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
     EXPECT_TRUE(D().exists("work/a.txt"));
-    Answer({'Y'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
+    EXPECT_EQ(DeleteAnswering('Y'), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
     EXPECT_FALSE(D().exists("work/a.txt"));
 
     BrowserState.Settings.ConfFileDel = 0;
@@ -534,9 +536,7 @@ TEST_F(Commands, DeleteTheCurrentDirectoryAndADriveRoot) {
     Start("work");
     Select(1, "[sub]");
     ASSERT_EQ(CurrentDirectory(), "D:\\WORK\\SUB");
-    Answer({'Y'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nd:\\work\\sub"});
+    EXPECT_EQ(DeleteAnswering('Y'), Names{"Do you wish to delete the directory:\nd:\\work\\sub"});
     EXPECT_FALSE(D().exists("work/sub"));
     EXPECT_EQ(CurrentDirectory(), "D:\\WORK");
     EXPECT_EQ(PathBoxText(), "D:\\WORK");
@@ -546,13 +546,9 @@ TEST_F(Commands, DeleteTheCurrentDirectoryAndADriveRoot) {
     E().createFile("e.txt", "e");
     ClickDrive('e');
     ASSERT_EQ(PathBoxText(), "E:\\");
-    Answer({'N'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nE:\\"});
+    EXPECT_EQ(DeleteAnswering('N'), Names{"Do you wish to delete the directory:\nE:\\"});
     EXPECT_TRUE(E().exists("e.txt"));
-    Answer({'Y'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the directory:\nE:\\"});
+    EXPECT_EQ(DeleteAnswering('Y'), Names{"Do you wish to delete the directory:\nE:\\"});
     EXPECT_FALSE(E().exists("e.txt"));
     EXPECT_TRUE(E().exists(""));
 }
@@ -574,9 +570,7 @@ TEST_F(Commands, KeysInThePathBoxActOnTheSelectionOfTheirMoment) {
     ClickItem(Column(0), "[work]");
     Select(1, "a.txt");
     TypePath("D:\\WORK\\SUB", false);
-    Answer({'Y'});
-    Press(VK_DELETE);
-    EXPECT_EQ(Said(), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
+    EXPECT_EQ(DeleteAnswering('Y'), Names{"Do you wish to delete the file:\nd:\\work\\a.txt"});
     EXPECT_FALSE(D().exists("work/a.txt"));
     EXPECT_TRUE(D().exists("work/sub/b.txt"));
 }
@@ -592,13 +586,13 @@ TEST_F(Commands, TheButtonsReachEveryCommand) {
                  {2, 520, "Copy File:"},
                  {3, 520, "Rename File:"},
                  {4, 581, nullptr}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::row, [this](const Case& c) {
         std::string heading;
         Look(c.control, [&](HWND d) { heading = Text(d, c.control); });
         PressInDialog(c.control, VK_ESCAPE);
         ClickButton(c.row);
-        EXPECT_EQ(heading, c.heading ? c.heading : "d:\\work\\a.txt") << c.row;
-    }
+        EXPECT_EQ(heading, c.heading ? c.heading : "d:\\work\\a.txt");
+    });
     // The Make Directory dialog refuses a name that climbs above the root and asks again.
     TypeInto(580, "..\\..\\..");
     bool stillOpen = false;

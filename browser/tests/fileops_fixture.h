@@ -9,6 +9,7 @@
 #include "platform/win/modal_script.h"
 #include "platform/win/testing.h"
 #include "tavlix.h"
+#include "tests/support/cases.h"
 #include "tests/support/test_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -81,6 +83,14 @@ private:
                !GetDlgItem(active, IDC_PROGRESS_BAR);
     }
     std::optional<wintest::ModalScript> script_;
+};
+
+// A copy that is refused before anything is written: where to, from where, and the one
+// message it shows.
+struct Refusal {
+    const char* destination;
+    const char* source;
+    const char* said;
 };
 
 // A free-space answer for doshost::SetHostFreeBytes that runs TheFreeSpaceHook() once, at the
@@ -151,6 +161,21 @@ protected:
     bool Exists(const std::string& rel) const {
         std::error_code ec;
         return fs::exists(fs::symlink_status(Host(rel), ec));
+    }
+    // Each refusal through copy(destination, source): it answers 0 and shows its one message;
+    // a failure names the row.
+    template <class CopyFunction>
+    void ExpectRefusals(const std::vector<Refusal>& rows, CopyFunction copy) {
+        testkit::EachCase(rows, &Refusal::destination, [&](const Refusal& r) {
+            EXPECT_EQ(copy(r.destination, r.source), 0);
+            EXPECT_EQ(Said(), std::vector<std::string>{r.said});
+        });
+    }
+    // A small disk (a tmpfs of 64 KiB) mounted on the folder rel, made first; false, with errno
+    // set, where this machine lets no test mount.
+    bool MountSmallDisk(const std::string& rel) {
+        fs::create_directories(Host(rel));
+        return mount("none", Host(rel).c_str(), "tmpfs", 0, "size=64k") == 0;
     }
     // The names in a host folder, sorted.
     std::vector<std::string> List(const std::string& rel) const {

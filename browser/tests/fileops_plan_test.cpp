@@ -81,12 +81,11 @@ TEST_F(Plans, StepsInTheOrderOfTheSearch) {
          [](PLAN* p) { return PlanCopyFile(p, "D:\\NEW.TXT", "E:\\SRC\\LONGNA~1.TXT", 1); },
          {"copy E:\\SRC\\LONGNA~1.TXT new.txt", "delete E:\\SRC\\LONGNA~1.TXT"}},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::what, [](const Case& c) {
         PLAN plan;
-        ASSERT_EQ(c.plan(&plan), 1)
-            << c.what << ": refused with " << plan.Refusal << " " << plan.RefusalPath;
-        EXPECT_EQ(Lines(plan), c.lines) << c.what;
-    }
+        ASSERT_EQ(c.plan(&plan), 1) << "refused with " << plan.Refusal << " " << plan.RefusalPath;
+        EXPECT_EQ(Lines(plan), c.lines);
+    });
     // Planning wrote nothing.
     EXPECT_FALSE(Exists("d/dst"));
     EXPECT_EQ(List("e/src"), (Names{"Long Name.txt", "a.txt", "linkdir", "sub"}));
@@ -115,13 +114,13 @@ TEST_F(Plans, RefusalsBeforeAnythingIsWritten) {
         {[](PLAN* p) { return PlanCopyFile(p, "Q:\\X.TXT", "E:\\SRC\\A.TXT", 0); }, 15, ""},
     };
     auto before = List("d");
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [](const Case& c) {
         PLAN plan;
         EXPECT_EQ(c.plan(&plan), 0);
         EXPECT_EQ(plan.Refusal, c.code) << plan.RefusalPath;
         EXPECT_EQ(plan.RefusalPath, c.path);
         EXPECT_TRUE(plan.Steps.empty());
-    }
+    });
     EXPECT_EQ(List("d"), before);
     EXPECT_EQ(Read("d/dst/sub"), "a file where a folder must go");
 }
@@ -178,7 +177,7 @@ TEST_F(Plans, CancelAtAFewPoints) {
          {{"big.txt", big}, {"small.txt", "s"}, {"sub/b.txt", "b"}},
          {"small.txt", "sub"}},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::what, [&](const Case& c) {
         fs::remove_all(Host("d/dst"));
         fs::remove_all(Host("e/src"));
         Write("e/src/big.txt", big);
@@ -192,21 +191,21 @@ TEST_F(Plans, CancelAtAFewPoints) {
         SetCancelCheck(CancelAtPoint);
         int result = ExecutePlan(owner_, &plan, "Copy");
         SetCancelCheck(nullptr);
-        EXPECT_EQ(result, EXEC_CANCELLED) << c.what;
-        EXPECT_EQ(Said(), Names{}) << c.what; // no further question, no message
+        EXPECT_EQ(result, EXEC_CANCELLED);
+        EXPECT_EQ(Said(), Names{}); // no further question, no message
         std::map<std::string, std::string> got;
         for (auto it = fs::recursive_directory_iterator(Host("d/dst")); it != fs::end(it); ++it)
             if (it->is_regular_file())
                 got[fs::relative(it->path(), Host("d/dst")).string()] =
                     Read("d/dst/" + fs::relative(it->path(), Host("d/dst")).string());
-        EXPECT_EQ(got.size(), c.d.size()) << c.what;
+        EXPECT_EQ(got.size(), c.d.size());
         for (auto& [name, content] : c.d)
-            EXPECT_TRUE(SameBytes(got[name], content)) << c.what << ": " << name;
-        EXPECT_EQ(List("e/src"), c.source) << c.what;
+            EXPECT_TRUE(SameBytes(got[name], content)) << name;
+        EXPECT_EQ(List("e/src"), c.source);
         if (Exists("e/src/big.txt")) {
-            EXPECT_TRUE(SameBytes(Read("e/src/big.txt"), big)) << c.what;
+            EXPECT_TRUE(SameBytes(Read("e/src/big.txt"), big));
         }
-    }
+    });
 }
 
 } // namespace

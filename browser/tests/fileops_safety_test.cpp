@@ -68,15 +68,15 @@ TEST_F(Safety, ACopyIntoItsOwnParentIsRefusedAtEveryLevel) {
         // The plain case: into a folder below the source.
         {"D:\\A\\B\\NEW", "D:\\A", {{"a/b/x.txt", "x"}}},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::source, [this](const Case& c) {
         fs::remove_all(Host("d/a"));
         for (auto& [rel, content] : c.files)
             Write("d/" + std::string(rel), content);
         auto before = Snapshot(Host("d"));
-        EXPECT_EQ(Copy(c.destination, c.source), 0) << c.destination << " " << c.source;
-        EXPECT_EQ(Said(), Names{"Cannot copy a directory into itself"}) << c.source;
-        EXPECT_EQ(Snapshot(Host("d")), before) << c.destination << " " << c.source;
-    }
+        EXPECT_EQ(Copy(c.destination, c.source), 0) << c.destination;
+        EXPECT_EQ(Said(), Names{"Cannot copy a directory into itself"});
+        EXPECT_EQ(Snapshot(Host("d")), before) << c.destination;
+    });
 }
 
 // The rule is one of mounts, not of devices: a folder of the same file system bound inside the
@@ -114,10 +114,10 @@ TEST_F(Safety, AliasesNeverPickTheTarget) {
         {"D:\\SRC\\MYNOTE~1.TXT", "e/My Notes.txt", "notes"},
         {"D:\\SRC\\PLAIN.TXT", "e/plain.txt", "plain, new"}, // a name that is its own 8.3 name
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CopyOneFile(owner_, "E:\\", c.source), 1) << c.source;
-        EXPECT_EQ(Read(c.lands), c.content) << c.source;
-    }
+    testkit::EachCase(cases, &Case::source, [this](const Case& c) {
+        EXPECT_EQ(CopyOneFile(owner_, "E:\\", c.source), 1);
+        EXPECT_EQ(Read(c.lands), c.content);
+    });
     EXPECT_EQ(Read("e/longname1.txt"), "one");
     EXPECT_EQ(List("e"), (Names{"My Notes.txt", "longname1.txt", "longname2.txt", "plain.txt"}));
 
@@ -147,16 +147,16 @@ TEST_F(Safety, ASourceThatChangesWhileItIsCopiedFails) {
              fs::rename(Host("e/doc/other.txt"), Host("e/doc/a.txt"));
          }},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::what, [&](const Case& c) {
         Write("e/doc/a.txt", std::string(70000, 's'));
         Write("d/work/a.txt", old);
         doshost::SetHostFreeBytes(FreeSpaceWithHook);
         TheFreeSpaceHook() = c.change;
-        EXPECT_EQ(CopyOneFile(owner_, "D:\\WORK", "E:\\DOC\\A.TXT"), 0) << c.what;
-        EXPECT_EQ(Said(), Names{"File Read fault"}) << c.what;
-        EXPECT_TRUE(SameBytes(Read("d/work/a.txt"), old)) << c.what;
-        EXPECT_EQ(List("d/work"), Names{"a.txt"}) << c.what;
-    }
+        EXPECT_EQ(CopyOneFile(owner_, "D:\\WORK", "E:\\DOC\\A.TXT"), 0);
+        EXPECT_EQ(Said(), Names{"File Read fault"});
+        EXPECT_TRUE(SameBytes(Read("d/work/a.txt"), old));
+        EXPECT_EQ(List("d/work"), Names{"a.txt"});
+    });
 }
 
 // A destination folder whose DOS path is 115 to 126 characters long takes a file whose own path

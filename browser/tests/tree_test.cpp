@@ -92,22 +92,19 @@ TEST_F(Trees, CopyFailureTwoLevelsDownIsShownOnce) {
 
 TEST_F(Trees, CopyRefusals) {
     Write("d/file.txt", "mine");
-    struct Case {
-        const char* destination;
-        const char* source;
-        const char* said;
-    } cases[] = {
-        {"D:\\FILE.TXT", "E:\\SRC", "File already exists"},
-        {"E:\\SRC", "E:\\SRC", "Cannot copy a directory into itself"},
-        {"E:\\SRC\\SUB\\NEW", "E:\\SRC", "Cannot copy a directory into itself"},
-        {"e:\\src\\sub", "E:\\SRC", "Cannot copy a directory into itself"},
-        {"D:\\DST", "E:\\NONE", "Path E:\\NONE not found"},
-        {"D:\\NOPE\\DST", "E:\\SRC", "Path D:\\NOPE\\DST not found"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Copy(c.destination, c.source, 1), 0) << c.destination;
-        EXPECT_EQ(Said(), std::vector<std::string>{c.said}) << c.destination;
-    }
+    const char* itself = "Cannot copy a directory into itself";
+    ExpectRefusals(
+        {
+            {"D:\\FILE.TXT", "E:\\SRC", "File already exists"},
+            {"E:\\SRC", "E:\\SRC", itself},
+            {"E:\\SRC\\SUB\\NEW", "E:\\SRC", itself},
+            {"e:\\src\\sub", "E:\\SRC", itself},
+            {"D:\\DST", "E:\\NONE", "Path E:\\NONE not found"},
+            {"D:\\NOPE\\DST", "E:\\SRC", "Path D:\\NOPE\\DST not found"},
+        },
+        [this](const char* destination, const char* source) {
+            return Copy(destination, source, 1);
+        });
     EXPECT_EQ(Read("d/file.txt"), "mine");
     EXPECT_FALSE(Exists("e/src/sub/new"));
     EXPECT_EQ(List("e/src/sub"), (std::vector<std::string>{"b.txt", "deeper"}));
@@ -187,8 +184,7 @@ TEST_F(Trees, DeleteOfALinkedFolderRemovesTheLinkOnly) {
 }
 
 TEST_F(Trees, DeleteNeverEntersAnotherFileSystem) {
-    fs::create_directories(Host("e/src/mnt"));
-    if (mount("none", Host("e/src/mnt").c_str(), "tmpfs", 0, "size=64k") != 0)
+    if (!MountSmallDisk("e/src/mnt"))
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     Write("e/src/mnt/other.txt", "on another disk");
     int result = Delete("E:\\SRC", 1);
@@ -205,15 +201,17 @@ TEST_F(Trees, TheHostRootIsNeverEmptied) {
     WriteDriveTable("[Drives]\nC=/\nD=" + Host("d") + "\n");
     DosStartup();
     fs::create_symlink("/", Host("d/toroot"));
-    for (const char* path : {"C:\\", "C:\\TMP\\..", "D:\\TOROOT"}) {
+    const char* const roots[] = {"C:\\", "C:\\TMP\\..", "D:\\TOROOT"};
+    testkit::EachCase(roots, [](const char* path) {
+        SCOPED_TRACE(path);
         PLAN plan;
-        EXPECT_EQ(PlanDeleteTree(&plan, path, 1), 0) << path;
-        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED) << path;
+        EXPECT_EQ(PlanDeleteTree(&plan, path, 1), 0);
+        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED);
         EXPECT_EQ(plan.RefusalPath, path);
-        EXPECT_TRUE(plan.Steps.empty()) << path;
-        EXPECT_EQ(PlanCopyTree(&plan, "D:\\MOVED", path, 1, 1), 0) << path; // a Move
-        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED) << path;
-    }
+        EXPECT_TRUE(plan.Steps.empty());
+        EXPECT_EQ(PlanCopyTree(&plan, "D:\\MOVED", path, 1, 1), 0); // a Move
+        EXPECT_EQ(plan.Refusal, DOS_ERR_ACCESS_DENIED);
+    });
     // A link to the root is a link: a delete through the command's routine keeps it.
     EXPECT_EQ(Delete("D:\\TOROOT", 1), 0);
     EXPECT_EQ(Said(), std::vector<std::string>{"Access denied to D:\\TOROOT"});
