@@ -157,19 +157,17 @@ void HandleMouse(const backend::Event& e) {
     }
     q.msg.hwnd = target->hwnd;
     c.mouseOver = target->hwnd;
+    // The middle button has no messages: it neither clicks nor counts towards a double click.
+    if ((e.type == T::MouseDown || e.type == T::MouseUp) && e.button == 2) return;
     if (code != HTCLIENT) {
         q.msg.wParam = static_cast<WPARAM>(code);
         q.msg.lParam = PackPoint(screen.x, screen.y);
         switch (e.type) {
         case T::MouseMove: q.msg.message = WM_NCMOUSEMOVE; break;
         case T::MouseDown:
-            if (e.button == 2) return;
             q.msg.message = e.button == 1 ? WM_NCLBUTTONDOWN : WM_NCRBUTTONDOWN;
             break;
-        case T::MouseUp:
-            if (e.button == 2) return;
-            q.msg.message = e.button == 1 ? WM_NCLBUTTONUP : WM_NCRBUTTONUP;
-            break;
+        case T::MouseUp: q.msg.message = e.button == 1 ? WM_NCLBUTTONUP : WM_NCRBUTTONUP; break;
         default: return;
         }
         QueueInput(q);
@@ -181,7 +179,6 @@ void HandleMouse(const backend::Event& e) {
     switch (e.type) {
     case T::MouseMove: q.msg.message = WM_MOUSEMOVE; break;
     case T::MouseDown: {
-        if (e.button == 2) return;
         bool dbl = target->cls && (target->cls->style & CS_DBLCLKS) &&
                    c.lastClick.hwnd == target->hwnd && c.lastClick.button == e.button &&
                    e.time_ms - c.lastClick.time <= kDoubleClickMs &&
@@ -196,10 +193,7 @@ void HandleMouse(const backend::Event& e) {
         }
         break;
     }
-    case T::MouseUp:
-        if (e.button == 2) return;
-        q.msg.message = e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP;
-        break;
+    case T::MouseUp: q.msg.message = e.button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP; break;
     default: return;
     }
     QueueInput(q);
