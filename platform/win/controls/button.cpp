@@ -139,8 +139,7 @@ struct Button {
 
     LRESULT OnPaint() {
         PaintScope paint(hwnd, font);
-        RECT r;
-        GetClientRect(hwnd, &r);
+        RECT r = paint.client();
         std::string text = WindowText(hwnd);
         bool enabled = IsWindowEnabled(hwnd), focused = HasFocus(hwnd);
         switch (kind()) {

@@ -237,12 +237,11 @@ struct Combo {
     LRESULT OnPaint() {
         PaintScope paint(hwnd, font);
         HDC hdc = paint.hdc();
-        RECT r;
-        GetClientRect(hwnd, &r);
+        RECT r = paint.client();
         bool enabled = IsWindowEnabled(hwnd), focused = HasFocus(hwnd);
         RECT field = r;
         chrome::DrawBevel(hdc, &field, chrome::Bevel::Sunken);
-        chrome::Fill(hdc, field, enabled ? chrome::Role::Window : chrome::Role::Face);
+        chrome::Fill(hdc, field, FieldBackground(enabled));
         int buttonWidth = std::min(int(field.right - field.left), GetSystemMetrics(SM_CXVSCROLL));
         RECT button{field.right - buttonWidth, field.top, field.right, field.bottom};
         RECT inner = button;

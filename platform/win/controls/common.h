@@ -1,8 +1,9 @@
 // What the control classes share: a table of per-window state, the check that drops input for
-// disabled controls, notifications to the parent, and a painting scope that selects the
-// control's font.
+// disabled controls, notifications to the parent, a painting scope that selects the control's
+// font, and the colours of what they paint alike.
 #pragma once
 
+#include "chrome.h"
 #include "windows.h"
 
 #include <memory>
@@ -85,6 +86,12 @@ public:
     PaintScope& operator=(const PaintScope&) = delete;
     HDC hdc() const { return hdc_; }
     const RECT& area() const { return ps_.rcPaint; }
+    // The whole client area, which a control paints every time.
+    RECT client() const {
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        return r;
+    }
 
 private:
     HWND hwnd_;
@@ -125,6 +132,12 @@ inline HBRUSH ParentBrush(HWND hwnd, HDC hdc, int type) {
     LRESULT brush =
         parent ? SendMessage(parent, WM_CTLCOLOR, WPARAM(hdc), MAKELPARAM(hwnd, type)) : 0;
     return brush ? HBRUSH(brush) : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// The inside of a field one types or picks in (an edit box, a combo box's field): the window
+// colour, the face colour while the control is disabled.
+inline chrome::Role FieldBackground(bool enabled) {
+    return enabled ? chrome::Role::Window : chrome::Role::Face;
 }
 
 // The window's text.

@@ -272,10 +272,9 @@ struct Edit {
     LRESULT OnPaint() {
         PaintScope paint(hwnd, font);
         HDC hdc = paint.hdc();
-        RECT client;
-        GetClientRect(hwnd, &client);
+        RECT client = paint.client();
         bool enabled = IsWindowEnabled(hwnd);
-        chrome::Fill(hdc, client, enabled ? chrome::Role::Window : chrome::Role::Face);
+        chrome::Fill(hdc, client, FieldBackground(enabled));
         RECT area = textArea();
         int lineHeight = chrome::LineHeight(hdc);
         int y = area.top + std::max(0, int(area.bottom - area.top - lineHeight) / 2);
@@ -303,9 +302,9 @@ struct Edit {
         }
         // The margins stay clear of text scrolled past them.
         chrome::Fill(hdc, RECT{client.left, client.top, area.left, client.bottom},
-                     enabled ? chrome::Role::Window : chrome::Role::Face);
+                     FieldBackground(enabled));
         chrome::Fill(hdc, RECT{area.right, client.top, client.right, client.bottom},
-                     enabled ? chrome::Role::Window : chrome::Role::Face);
+                     FieldBackground(enabled));
         return 0;
     }
 };

@@ -84,8 +84,7 @@ struct Static {
     LRESULT OnPaint() {
         PaintScope paint(hwnd, font);
         HDC hdc = paint.hdc();
-        RECT r;
-        GetClientRect(hwnd, &r);
+        RECT r = paint.client();
         DWORD style = Style(hwnd);
         switch (type()) {
         case SS_BLACKRECT: chrome::Fill(hdc, r, chrome::Role::DarkShadow); return 0;
