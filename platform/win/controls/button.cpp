@@ -272,7 +272,6 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!b) return DefWindowProc(hwnd, msg, wp, lp);
     if (IsInput(msg) && !IsWindowEnabled(hwnd)) return 0;
     switch (msg) {
-    case WM_NCDESTROY: g_buttons.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: return b->OnSetText(wp, lp);

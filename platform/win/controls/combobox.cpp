@@ -275,12 +275,10 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Combo* c = StateFor(g_combos, hwnd, msg);
     if (!c) return DefWindowProc(hwnd, msg, wp, lp);
     if (IsInput(msg) && !IsWindowEnabled(hwnd)) return 0;
-    if (!c->list && msg != WM_CREATE && msg != WM_NCCREATE && msg != WM_NCDESTROY)
-        return DefWindowProc(hwnd, msg, wp, lp);
+    if (!c->list && msg != WM_CREATE && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wp, lp);
     switch (msg) {
     case WM_CREATE: return c->OnCreate(reinterpret_cast<const CREATESTRUCT*>(lp));
     case WM_DESTROY: return c->OnDestroy();
-    case WM_NCDESTROY: g_combos.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return c->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_COMMAND: return c->OnCommand(lp);

@@ -13,7 +13,7 @@
 namespace controls {
 
 // The state of each window of one class, made at WM_NCCREATE (or WM_CREATE) and dropped at
-// WM_NCDESTROY; a message for a window without state goes to DefWindowProc.
+// WM_NCDESTROY (StateFor); a message for a window without state goes to DefWindowProc.
 template <class T>
 class StateTable {
 public:
@@ -33,9 +33,14 @@ private:
     std::unordered_map<HWND, std::unique_ptr<T>> map_;
 };
 
-// Finds the state of hwnd, making it when msg starts a window's life; nullptr otherwise.
+// The state of hwnd for msg, made when msg starts the window's life; nullptr, for a message that
+// goes to DefWindowProc, where the window has none and at WM_NCDESTROY, which drops it.
 template <class T>
 T* StateFor(StateTable<T>& table, HWND hwnd, UINT msg) {
+    if (msg == WM_NCDESTROY) {
+        table.destroy(hwnd);
+        return nullptr;
+    }
     T* state = table.find(hwnd);
     if (!state && (msg == WM_NCCREATE || msg == WM_CREATE)) state = table.create(hwnd);
     return state;

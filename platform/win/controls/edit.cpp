@@ -318,7 +318,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LPCSTR text = reinterpret_cast<LPCSTR>(lp);
     switch (msg) {
     case WM_CREATE: return e->OnCreate(reinterpret_cast<const CREATESTRUCT*>(lp));
-    case WM_NCDESTROY: g_edits.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return e->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:

@@ -379,7 +379,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         b->measure();
         b->wantsBar = b->barShown = (Style(hwnd) & WS_VSCROLL) != 0;
         return 0;
-    case WM_NCDESTROY: g_lists.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return b->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:

@@ -145,7 +145,6 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProc(hwnd, msg, wp, lp);
     if (IsInput(msg) && !IsWindowEnabled(hwnd)) return 0;
     switch (msg) {
-    case WM_NCDESTROY: g_bars.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return s->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:

@@ -133,7 +133,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProc(hwnd, msg, wp, lp);
     switch (msg) {
     case WM_CREATE: return s->OnCreate(reinterpret_cast<const CREATESTRUCT*>(lp));
-    case WM_NCDESTROY: g_statics.destroy(hwnd); return DefWindowProc(hwnd, msg, wp, lp);
     case WM_PAINT: return s->OnPaint();
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: return s->OnSetText(wp, lp);
