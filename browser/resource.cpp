@@ -100,11 +100,8 @@ const DialogTemplate FileInfo = {
 
 // The radio pair is not automatic: the dialog procedure checks the one chosen. Both radio
 // buttons and both combo boxes are tab stops, so that every control is reached from the keyboard.
-// The two confirmations and the labels of the count box and the position list are wide enough
-// for their texts in the system font.
-// The two confirmation boxes are 108 units wide and the count labels 58 and 55, where 100 and
-// 50 would cut their texts in this system font; the radio pair and the combo boxes are tab
-// stops, so that the keyboard reaches them.
+// The two confirmation boxes are 108 units wide and the count labels 58 and 55, where 100 and 50
+// would cut their texts in the system font.
 const DialogItemTemplate ConfigItems[] = {
     {"button", "&Include", -1, 5, 5, 65, 40, GROUP},
     {"button", "Hidden Files", 500, 10, 15, 55, 12, CHECK},
@@ -143,10 +140,6 @@ const DialogItemTemplate AboutItems[] = {
 const DialogTemplate About = {ABOUT_STYLE,          10, 27, 150, 80, "About Tavlix", AboutItems,
                               std::size(AboutItems)};
 
-} // namespace
-
-namespace {
-
 // ---------------------------------------------------------------------------------------------
 // Dialogs: CopyRen and MkDir
 // ---------------------------------------------------------------------------------------------
@@ -163,18 +156,12 @@ const DialogItemTemplate CopyRenItems[] = {
     {"listbox", "", 526, 30, 30, 60, 73, DIR_LIST},
     {"listbox", "", 527, 95, 30, 60, 73, DIR_LIST},
     {"edit", "", 523, 5, 108, 150, 12, NAME_EDIT},
-    {"button", "Include Subdirectories", 524, 5, 125, 120, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"button", "OK", IDOK, 25, 140, 40, 15, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {"button", "CANCEL", IDCANCEL, 95, 140, 40, 15, BS_PUSHBUTTON | WS_TABSTOP},
+    {"button", "Include Subdirectories", 524, 5, 125, 120, 12, CHECK},
+    {"button", "OK", IDOK, 25, 140, 40, 15, DEFPUSH},
+    {"button", "CANCEL", IDCANCEL, 95, 140, 40, 15, PUSH},
 };
-const DialogTemplate CopyRen = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
-                                CENTRED_ON_OWNER,
-                                0,
-                                160,
-                                160,
-                                TAVLIX_CAPTION,
-                                CopyRenItems,
-                                std::size(CopyRenItems)};
+const DialogTemplate CopyRen = {DIALOG_STYLE, CENTRED_ON_OWNER,       0, 160, 160, TAVLIX_CAPTION,
+                                CopyRenItems, std::size(CopyRenItems)};
 
 const DialogItemTemplate MkDirItems[] = {
     // The label is as wide as the name below it: the system font needs more than 60 units for it.
@@ -182,17 +169,11 @@ const DialogItemTemplate MkDirItems[] = {
     {"static", "", 581, 5, 15, 190, 12, PATH_LABEL},
     {"static", "Name:", -1, 5, 25, 190, 12, SS_LEFT},
     {"edit", "", 580, 5, 35, 190, 12, NAME_EDIT},
-    {"button", "OK", IDOK, 40, 55, 40, 15, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {"button", "CANCEL", IDCANCEL, 120, 55, 40, 15, BS_PUSHBUTTON | WS_TABSTOP},
+    {"button", "OK", IDOK, 40, 55, 40, 15, DEFPUSH},
+    {"button", "CANCEL", IDCANCEL, 120, 55, 40, 15, PUSH},
 };
-const DialogTemplate MkDir = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
-                              CENTRED_ON_OWNER,
-                              0,
-                              200,
-                              75,
-                              TAVLIX_CAPTION,
-                              MkDirItems,
-                              std::size(MkDirItems)};
+const DialogTemplate MkDir = {DIALOG_STYLE, CENTRED_ON_OWNER, 0,          200,
+                              75,           TAVLIX_CAPTION,   MkDirItems, std::size(MkDirItems)};
 
 // ---------------------------------------------------------------------------------------------
 // Progress: the window of a long file operation (fileops/progress.cpp). Cancel is neither the
@@ -208,14 +189,9 @@ const DialogItemTemplate ProgressItems[] = {
     {PROGRESS_BAR_CLASS, "", IDC_PROGRESS_BAR, 7, 78, 236, 10, 0},
     {"button", "Cancel", IDCANCEL, 105, 94, 40, 15, BS_PUSHBUTTON},
 };
-const DialogTemplate Progress = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                 CENTRED_ON_OWNER,
-                                 0,
-                                 250,
-                                 115,
-                                 TAVLIX_CAPTION,
-                                 ProgressItems,
-                                 std::size(ProgressItems)};
+const DialogTemplate Progress = {
+    DIALOG_STYLE | DS_MODALFRAME, CENTRED_ON_OWNER, 0, 250, 115, TAVLIX_CAPTION, ProgressItems,
+    std::size(ProgressItems)};
 
 // ---------------------------------------------------------------------------------------------
 // String table: the texts of DOS error codes, under 200 + code
