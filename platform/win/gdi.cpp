@@ -189,6 +189,15 @@ int MeasureLine(const std::string& s, int tabWidth) {
     return width;
 }
 
+// A context of GetDC or GetWindowDC over the area of hwnd, or of the screen for no window or the
+// desktop; 0 for a handle that is no window.
+HDC GetCommonDc(HWND hwnd, DcArea area) {
+    if (!EnsureStarted()) return 0;
+    if (!hwnd || hwnd == C().desktop) return CreateDcFor(nullptr, area, DcUse::Get);
+    Wnd* w = GetWnd(hwnd);
+    return w ? CreateDcFor(w, area, DcUse::Get) : 0;
+}
+
 // Gives a new pen or brush its handle and keeps it until DeleteObject; 0 where no handle is left.
 HGDIOBJ KeepObject(std::unique_ptr<GdiObject> object) {
     HGDIOBJ h = AllocHandle(object->kind, object.get());
@@ -323,19 +332,11 @@ using namespace win;
 // ------------------------------------------------------------------ device contexts
 
 HDC GetDC(HWND hwnd) {
-    if (!EnsureStarted()) return 0;
-    Core& c = C();
-    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, DcArea::Client, DcUse::Get);
-    Wnd* w = GetWnd(hwnd);
-    return w ? CreateDcFor(w, DcArea::Client, DcUse::Get) : 0;
+    return GetCommonDc(hwnd, DcArea::Client);
 }
 
 HDC GetWindowDC(HWND hwnd) {
-    if (!EnsureStarted()) return 0;
-    Core& c = C();
-    if (!hwnd || hwnd == c.desktop) return CreateDcFor(nullptr, DcArea::Window, DcUse::Get);
-    Wnd* w = GetWnd(hwnd);
-    return w ? CreateDcFor(w, DcArea::Window, DcUse::Get) : 0;
+    return GetCommonDc(hwnd, DcArea::Window);
 }
 
 int ReleaseDC(HWND /*hwnd*/, HDC hdc) {
