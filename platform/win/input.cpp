@@ -358,6 +358,12 @@ void SetKey(Core& c, int vk, bool down) {
     }
 }
 
+// Whether w lies in a disabled top-level window (one under a modal dialog), which takes no input.
+bool InDisabledWindow(Wnd* w) {
+    Wnd* top = TopLevelOf(w);
+    return top && (top->style & WS_DISABLED);
+}
+
 } // namespace
 
 void HandleEvent(const backend::Event& e) {
@@ -382,19 +388,14 @@ HWND InputTarget(const Queued& q) {
     case Route::Fixed: {
         Wnd* w = GetWnd(q.msg.hwnd);
         if (!w) return 0;
-        if (q.notWhileDisabled) {
-            // A dialog brought up by the input before this click disables the window under it.
-            Wnd* top = TopLevelOf(w);
-            if (top && (top->style & WS_DISABLED)) return 0;
-        }
+        // A dialog brought up by the input before this click disables the window under it.
+        if (q.notWhileDisabled && InDisabledWindow(w)) return 0;
         return w->hwnd;
     }
     case Route::Keyboard: {
         Wnd* w = GetWnd(c.focus);
         if (!w) w = GetWnd(c.active);
-        if (!w) return 0;
-        Wnd* top = TopLevelOf(w);
-        if (top && (top->style & WS_DISABLED)) return 0;
+        if (!w || InDisabledWindow(w)) return 0;
         return w->hwnd;
     }
     case Route::Wheel: {
