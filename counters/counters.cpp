@@ -14,21 +14,24 @@ constexpr int kFieldWidth = 5;
 int16_t FirstCounter = 0;  // how often CountFirst has run
 int16_t SecondCounter = 0; // how often CountSecond has run
 
-void CountFirst() {
-    FirstCounter = static_cast<int16_t>(FirstCounter + 1);
-    if (FirstCounter > kLimit) TextHalt(0);
-    TextWrite("First Counter :");
-    TextWriteNumber(FirstCounter, kFieldWidth);
+// One step of a counter: counts, ends the program at once when the count passes the limit, and
+// otherwise writes the counter's line. Its output check is the caller's, so that a failed write
+// is reported in the procedure that made it.
+void Step(int16_t& counter, const char* label) {
+    counter = static_cast<int16_t>(counter + 1);
+    if (counter > kLimit) TextHalt(0);
+    TextWrite(label);
+    TextWriteNumber(counter, kFieldWidth);
     TextWriteLn();
+}
+
+void CountFirst() {
+    Step(FirstCounter, "First Counter :");
     TextIOCheck();
 }
 
 void CountSecond() {
-    SecondCounter = static_cast<int16_t>(SecondCounter + 1);
-    if (SecondCounter > kLimit) TextHalt(0);
-    TextWrite("Second Counter :");
-    TextWriteNumber(SecondCounter, kFieldWidth);
-    TextWriteLn();
+    Step(SecondCounter, "Second Counter :");
     TextIOCheck();
 }
 
