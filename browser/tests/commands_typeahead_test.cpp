@@ -4,6 +4,7 @@
 // main window while a dialog has disabled it).
 #include "browser_fixture.h"
 #include "platform/win/modal_script.h"
+#include "tests/support/cases.h"
 
 #include <algorithm>
 #include <optional>
@@ -99,8 +100,7 @@ TEST_F(CommandsTypedAhead, ABurstOfCommandsOpensOneModalWindowAtATime) {
          {{'F', wintest::kAlt}, {'D'}, {'F', wintest::kAlt}, {'N'}, {VK_F8}},
          "Do you wish to delete the directory:"},
     };
-    for (const Burst& b : bursts) {
-        SCOPED_TRACE(b.keys);
+    testkit::EachCase(bursts, &Burst::keys, [this](const Burst& b) {
         Start("dos");
         SetFocus(Column(0));
         Pump();
@@ -112,7 +112,7 @@ TEST_F(CommandsTypedAhead, ABurstOfCommandsOpensOneModalWindowAtATime) {
         EXPECT_EQ(watch.seen.front(), b.first);
         EXPECT_TRUE(IsWindowEnabled(main));
         EXPECT_TRUE(std::filesystem::exists(Host("dos/readme.txt")));
-    }
+    });
 }
 
 } // namespace

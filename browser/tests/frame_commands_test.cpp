@@ -117,14 +117,14 @@ TEST_F(CommandsTest, ACommandLineLongerThan127IsNotStarted) {
         int filler; // the editor's own text is "notepad.exe " and this many x
         bool starts;
     };
-    for (Case c : {Case{60, false}, Case{46, false}, Case{45, true}}) { // 12 + 45 + 1 + 69 = 127
-        SCOPED_TRACE(c.filler);
+    const Case cases[] = {{60, false}, {46, false}, {45, true}}; // 12 + 45 + 1 + 69 = 127
+    testkit::EachCase(cases, &Case::filler, [this](const Case& c) {
         std::snprintf(S.Settings.DefaultEditor, TEXT_SIZE, "notepad.exe %s",
                       std::string(c.filler, 'x').c_str());
         SendMessage(main, WM_COMMAND, CMD_OPEN, 0);
         Names words = NextStart(c.starts ? 5000 : 500);
         EXPECT_EQ(words.size(), c.starts ? 3u : 0u);
-    }
+    });
 }
 
 TEST_F(CommandsTest, OpenIsAvailableExactlyWhileAFileIsSelected) {
