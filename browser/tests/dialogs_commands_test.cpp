@@ -30,10 +30,12 @@ protected:
     }
 
     // Starts the browser and the script that answers message boxes and runs steps from inside
-    // the modal loops.
+    // the modal loops. The browser does not follow the disk here: what the columns show of a
+    // file made meanwhile is what the commands refreshed, however long a busy machine takes.
     void Start(const std::string& relative = "") {
         EndScript();
         Open(relative);
+        StopFollowingDisk();
         StartScript();
     }
 
