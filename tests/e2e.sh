@@ -107,12 +107,15 @@ expect_output() {
 
 # drive PROGRAM EXPECTED [SHOTS]: runs the steps read from standard input as a script of their
 # own, which the first failing step ends (set -e), with demo=PROGRAM, out=$tmp/out for what the
-# program prints (its standard error in $out.err) and shots=SHOTS; the steps have this file's
-# helpers, with a fail that ends them. Then expect_output of what the program printed against
-# EXPECTED.
+# program prints (its standard error in $out.err) and shots=SHOTS; the steps have the helpers
+# of this file (and of tests/x11.sh when the test has them), with a fail that ends them. Then
+# expect_output of what the program printed against EXPECTED.
 drive() {
+    local helpers
+    helpers=$(realpath "${BASH_SOURCE[0]}")
+    if declare -F start_xvfb >/dev/null; then helpers=$(dirname "$helpers")/x11.sh; fi
     {
-        printf '. %q\n' "$(realpath "${BASH_SOURCE[0]}")"
+        printf '. %q\n' "$helpers"
         printf 'set -euo pipefail\npid=\nfail() { echo "FAIL: $*" >&2; exit 1; }\n'
         printf 'demo=$1\nout=$2\nshots=${3:-}\n'
         cat

@@ -77,7 +77,7 @@ for program in tavlix phoneta; do
     message="remove: ID=$quoted"
     "$listener" 10 >"$tmp/$program.notice" &
     listening=$!
-    for _ in $(seq 100); do grep -q '^ready$' "$tmp/$program.notice" && break; sleep 0.02; done
+    wait_until 2 grep -q '^ready$' "$tmp/$program.notice" || true # (a deaf listener fails below)
     (cd "$tmp/away" && exec env -i PATH=/usr/bin:/bin HOME="$tmp/away" DISPLAY="$DISPLAY" \
         CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="$id" \
         $(key "$entry" Exec) >"$tmp/$program.out" 2>"$tmp/$program.err") &

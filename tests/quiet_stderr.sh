@@ -18,7 +18,7 @@ if ! wid=$(wait_window --name '^Sonavox$'); then
 else
     sleep 0.3
     xdotool key --window "$wid" Return # Record: the input cannot be opened
-    for _ in $(seq 50); do [ -s "$tmp/phoneta.err" ] && break; sleep 0.1; done
+    wait_until 5 test -s "$tmp/phoneta.err" || true # (checked below)
     sleep 0.5
     lines=$(wc -l <"$tmp/phoneta.err")
     [ "$lines" -eq 1 ] && grep -q '^sound: cannot open the input: ' "$tmp/phoneta.err" ||

@@ -19,6 +19,8 @@ chmod +x "$tmp/bin/apt-get" "$tmp/bin/id"
 lock=$tmp/lock-frontend
 : >"$lock"
 
+locked() { lslocks --raw --noheadings -o PATH | grep -qxF "$lock"; }
+
 # run_case NAME HOLD_SECONDS LIMIT_SECONDS: runs ensure_packages while the lock is held that long.
 run_case() {
     local name=$1 hold=$2 limit=$3
@@ -27,7 +29,7 @@ run_case() {
     if [ "$hold" -gt 0 ]; then
         flock "$lock" sh -c "sleep $hold; date +%s.%N >$tmp/released" &
         holder=$!
-        for _ in $(seq 100); do lslocks --raw --noheadings -o PATH | grep -qxF "$lock" && break; sleep 0.02; done
+        wait_until 2 locked || true # (a lock not held fails below)
     fi
     (export PATH="$tmp/bin:$PATH" ROOT="$tmp/root" PACKAGE_LOCKS="$lock" PACKAGE_LOCK_WAIT=$limit
      . "$setup" && ensure_packages) >"$tmp/out" 2>"$tmp/err"

@@ -11,7 +11,7 @@ expected=$'ready\ncommand 100 0\nchar h\nchar i\ncommand 200 0\nmsgbox 1\ndestro
 drive "$1" "$expected" <<'STEPS'
 SDL_VIDEODRIVER=x11 "$demo" >"$out" 2>"$out.err" &
 pid=$!
-for _ in $(seq 100); do grep -q '^ready$' "$out" 2>/dev/null && break; sleep 0.1; done
+wait_until 10 grep -qs '^ready$' "$out"
 wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
 sleep 0.3
 # Pad one sits at client (10,10)-(110,38); the client area starts at the window's origin.
@@ -21,10 +21,10 @@ xdotool type --delay 50 'hi'
 sleep 0.3
 # The push button at (10,50)-(110,78) opens a message box; Enter takes its default button.
 xdotool mousemove --window "$wid" 60 64 click 1
-for _ in $(seq 50); do xdotool search --name '^windemo$' >/dev/null 2>&1 && break; sleep 0.1; done
+wait_window --name '^windemo$' >/dev/null
 sleep 0.3
 xdotool key Return
-for _ in $(seq 50); do grep -q '^msgbox' "$out" && break; sleep 0.1; done
+wait_until 5 grep -q '^msgbox' "$out"
 xdotool key alt+F4
 program_ends Alt+F4
 STEPS

@@ -14,7 +14,7 @@ e2e_begin --display 1024x768
 expected=$'ready\ncommand 303 0\ncommand 300 1\ndialog 1 text=abc check=1 radio=2\ncommand 301 0\nanswer 6\ncommand 302 0\ndestroyed'
 drive "$1" "$expected" "${SHOTS:-}" <<'STEPS'
 shot() { if [ -n "$shots" ]; then import -window root -crop "$2" +repage "$shots/$1.png"; fi; }
-wait_for() { for _ in $(seq 100); do grep -q "$1" "$out" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+wait_for() { wait_until 5 grep -qs "$1" "$out"; }
 # dialog_of TITLE: the window called TITLE is a dialog to the window manager, kept above the
 # main window (transient for it).
 dialog_of() {

@@ -16,13 +16,7 @@ switches() { # voluntary context switches of every thread of $pid
 }
 "$demo" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Windows layer demo$' 2>/dev/null | head -n 1) && [ -n "$wid" ] &&
-        break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no demo window"
+wait_window --name '^Windows layer demo$' >/dev/null || fail "no demo window"
 sleep 1
 # The window's surface is the native framebuffer: no GL context and none of its threads.
 threads=$(awk '/^Threads:/ { print $2 }' /proc/"$pid"/status)

@@ -18,7 +18,7 @@ start() {
     shift
     env "$@" "$demo" >"$tmp/$name.out" 2>"$tmp/$name.err" &
     pid=$!
-    for _ in $(seq 100); do grep -q '^ready$' "$tmp/$name.out" 2>/dev/null && break; sleep 0.05; done
+    wait_until 5 grep -qs '^ready$' "$tmp/$name.out" || true # (the search for the window waits on)
     wid=$(xdotool search --sync --name 'Windows layer demo' | head -n 1)
     sleep 0.5 # painted
 }
