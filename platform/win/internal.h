@@ -204,6 +204,7 @@ Hooks& GetHooks();
 void InstallMenuHooks(Hooks& hooks);      // menu.cpp: the menu bar, menu keys, class menus
 void InstallScrollBarHooks(Hooks& hooks); // controls/scrollbar.cpp: the standard scroll bars
 void InstallButtonHooks(Hooks& hooks);    // controls/button.cpp: group boxes
+void InstallStaticHooks(Hooks& hooks);    // controls/static.cpp: the shown part of a label
 void InstallDialogHooks(Hooks& hooks);    // dialog.cpp: a dialog's record goes with its window
 
 } // namespace win

@@ -144,6 +144,7 @@ Hooks& GetHooks() {
         InstallMenuHooks(h);
         InstallScrollBarHooks(h);
         InstallButtonHooks(h);
+        InstallStaticHooks(h);
         InstallDialogHooks(h);
         return h;
     }();

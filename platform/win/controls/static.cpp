@@ -153,8 +153,11 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+void win::InstallStaticHooks(win::Hooks& hooks) {
+    hooks.shownPart = LabelPart;
+}
+
 void RegisterStaticClass() {
-    win::GetHooks().shownPart = LabelPart;
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = StaticProc;
