@@ -111,6 +111,13 @@ struct Combo {
         if (cursel() != selAtOpen) selChanged();
     }
     void cancel() { closeList(false); }
+    // F4 and Alt with an arrow: opens the list, or closes an open one with its choice taken.
+    void toggleList() {
+        if (open)
+            commit();
+        else
+            openList();
+    }
 
     // --- messages -----------------------------------------------------------------------------
 
@@ -174,12 +181,7 @@ struct Combo {
     }
     LRESULT OnKeyDown(WPARAM vk) {
         switch (vk) {
-        case VK_F4:
-            if (open)
-                commit();
-            else
-                openList();
-            return 0;
+        case VK_F4: toggleList(); return 0;
         case VK_RETURN:
             if (open) commit();
             return 0;
@@ -195,10 +197,7 @@ struct Combo {
     }
     LRESULT OnSysKeyDown(WPARAM wp, LPARAM lp) {
         if (wp == VK_DOWN || wp == VK_UP) {
-            if (open)
-                commit();
-            else
-                openList();
+            toggleList();
             return 0;
         }
         return DefWindowProc(hwnd, WM_SYSKEYDOWN, wp, lp);
