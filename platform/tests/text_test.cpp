@@ -145,8 +145,8 @@ TEST(Utf8, DecodesEachPieceAndConvertsIt) {
         {"ends inside four bytes", "\xF0\x9F\x98", {{0, 3, Short}}, "?", "?"},
         {"overlong is bad even at the end", "\xE0\x80", {{0, 1, Bad}, {0, 1, Bad}}, "??", "??"},
     };
-    for (const Utf8Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + ": " + Show(c.utf8));
+    testkit::EachCase(cases, &Utf8Case::what, [](const Utf8Case& c) {
+        SCOPED_TRACE(Show(c.utf8));
         EXPECT_EQ(Pieces(c.utf8), c.pieces);
         EXPECT_EQ(charset::Utf8ToLatin1(c.utf8), c.latin1);
         std::string pc;
@@ -156,7 +156,7 @@ TEST(Utf8, DecodesEachPieceAndConvertsIt) {
             i += ch.length;
         }
         EXPECT_EQ(pc, c.pc);
-    }
+    });
 }
 
 TEST(Utf8, EncodesScalarValuesOnly) {
@@ -208,8 +208,9 @@ TEST(Cp437, GlyphsOfTheTextScreen) {
         {0xDB, U'\u2588'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'},
         {0xFF, U'\u00A0'},
     };
-    for (const auto& c : cases)
+    testkit::EachCase(cases, [](const auto& c) {
         EXPECT_EQ(charset::Cp437ToUnicode(c.ch), c.glyph) << int(c.ch);
+    });
     // The upper half reads back as its codes; every glyph there is distinct.
     for (int ch = 0x80; ch < 0x100; ++ch)
         ASSERT_EQ(charset::Cp437Of(

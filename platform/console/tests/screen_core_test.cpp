@@ -2,6 +2,7 @@
 // terminal sequences, the character set, the timer arithmetic and the square wave.
 #include "bios_clock.h"
 #include "key_decoder.h"
+#include "tests/support/cases.h"
 #include "text_cells.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +156,8 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
         {"overlong NUL is no special-key prefix", "\xc0\x80q", {'?', '?', 'q'}},
         {"surrogate", "\xed\xa0\x80", {'?', '?', '?'}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Decode(c.input), c.keys) << c.name;
+    testkit::EachCase(cases, &Case::name,
+                      [](const Case& c) { EXPECT_EQ(Decode(c.input), c.keys); });
 }
 
 TEST(KeyDecoder, CutOffSequenceWaitsForItsRestOrIsFlushed) {
