@@ -1,7 +1,9 @@
 // The sort orders as a unit, without a window: the key of an entry in each order, how two keys
-// compare, and the list order a pass builds from the entries in the order the search finds
-// them (entries with equal keys end up in the reverse of that order). Folders before or after
-// the files are two passes of the reader, tested through the window (frame_reader_test.cpp).
+// compare, the list order a pass builds from the entries in the order the search finds them
+// (entries with equal keys end up in the reverse of that order), and a level's list of folders
+// and files in every order with the folders first or after, equal keys among both. Which of the
+// reader's two passes comes first is FillLevel's, tested through the window
+// (frame_reader_test.cpp).
 #include "tavlix.h"
 #include "tests/support/cases.h"
 
@@ -130,6 +132,90 @@ TEST(SortKeys, APassListsEveryOrderWithEqualKeysInReverse) {
                                            Entry("x.txt", DOS_ATTR_ARCHIVE, 5, 1, 1)};
     for (WORD sort : {CMD_SORTNAME, CMD_SORTEXT, CMD_SORTSIZE, CMD_SORTDATE})
         EXPECT_EQ(Pass(same, sort), (std::vector<std::string>{"x.txt", "X.TXT"})) << sort;
+}
+
+// A level's list as the reader fills it: one pass over the directories and one over the files
+// (the search gives each its own), the directories' pass first when folders come first.
+std::vector<std::string> Listing(const std::vector<DosFindData>& found, WORD sort,
+                                 bool foldersFirst) {
+    std::vector<DosFindData> folders, files;
+    for (const DosFindData& entry : found)
+        ((entry.Attrib & DOS_ATTR_DIRECTORY) ? folders : files).push_back(entry);
+    std::vector<std::string> list = Pass(foldersFirst ? folders : files, sort);
+    std::vector<std::string> second = Pass(foldersFirst ? files : folders, sort);
+    list.insert(list.end(), second.begin(), second.end());
+    return list;
+}
+
+TEST(SortKeys, EveryOrderWithFoldersFirstOrAfterAndEqualKeys) {
+    const uint8_t dir = DOS_ATTR_DIRECTORY;
+    // In the order the search finds them. Equal keys: DOC and DOS by size and by date (the same
+    // date and first two letters); README and MAKEFILE by extension (none); REP1.TXT, README and
+    // REP2.TXT by size and by date.
+    const std::vector<DosFindData> found = {
+        Entry("REP1.TXT", DOS_ATTR_ARCHIVE, 10, 0x5A21, 0x0100),
+        Entry("DOC", dir, 0, 0x5A22),
+        Entry("A.B", dir, 0, 0x5A21),
+        Entry("README", DOS_ATTR_ARCHIVE, 10, 0x5A21, 0x0100),
+        Entry("DOS", dir, 0, 0x5A22),
+        Entry("MAKEFILE", DOS_ATTR_ARCHIVE, 5, 0x5A20),
+        Entry("ZETA.D", dir, 0, 0x5A1F),
+        Entry("A.DOC", DOS_ATTR_ARCHIVE, 20, 0x5A1F),
+        Entry("BIN", dir, 0, 0x5A20),
+        Entry("REP2.TXT", DOS_ATTR_ARCHIVE, 10, 0x5A21, 0x0100),
+    };
+    // Each row with the folders first and after: the folders' pass and the files' pass.
+    struct Case {
+        const char* what;
+        WORD sort;
+        std::vector<std::string> folders, files;
+    };
+    const auto check = [](const std::vector<DosFindData>& entries) {
+        return [&entries](const Case& c) {
+            for (bool foldersFirst : {true, false}) {
+                SCOPED_TRACE(foldersFirst ? "folders first" : "folders after");
+                std::vector<std::string> list = foldersFirst ? c.folders : c.files;
+                const std::vector<std::string>& second = foldersFirst ? c.files : c.folders;
+                list.insert(list.end(), second.begin(), second.end());
+                EXPECT_EQ(Listing(entries, c.sort, foldersFirst), list);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"name",
+         CMD_SORTNAME,
+         {"A.B", "BIN", "DOC", "DOS", "ZETA.D"},
+         {"A.DOC", "MAKEFILE", "README", "REP1.TXT", "REP2.TXT"}},
+        // A folder with an extension comes before one without, which is keyed by its name.
+        {"extension",
+         CMD_SORTEXT,
+         {"A.B", "ZETA.D", "BIN", "DOC", "DOS"},
+         {"MAKEFILE", "README", "A.DOC", "REP1.TXT", "REP2.TXT"}},
+        // Folders have no size: the first two letters of their names order them.
+        {"size",
+         CMD_SORTSIZE,
+         {"A.B", "BIN", "DOS", "DOC", "ZETA.D"},
+         {"MAKEFILE", "REP2.TXT", "README", "REP1.TXT", "A.DOC"}},
+        {"date",
+         CMD_SORTDATE,
+         {"ZETA.D", "BIN", "A.B", "DOS", "DOC"},
+         {"A.DOC", "MAKEFILE", "REP2.TXT", "README", "REP1.TXT"}},
+    };
+    testkit::EachCase(cases, &Case::what, check(found));
+
+    // Keys equal throughout, folders' and files' alike: each pass in the reverse of the order
+    // found, in every order.
+    const std::vector<DosFindData> same = {
+        Entry("OLD", dir, 0, 1, 1), Entry("X.TXT", DOS_ATTR_ARCHIVE, 0, 1, 1),
+        Entry("old", dir, 0, 1, 1), Entry("x.txt", DOS_ATTR_ARCHIVE, 0, 1, 1)};
+    const std::vector<std::string> folders = {"old", "OLD"}, files = {"x.txt", "X.TXT"};
+    const Case equal[] = {
+        {"equal names", CMD_SORTNAME, folders, files},
+        {"equal extensions", CMD_SORTEXT, folders, files},
+        {"equal sizes", CMD_SORTSIZE, folders, files},
+        {"equal dates", CMD_SORTDATE, folders, files},
+    };
+    testkit::EachCase(equal, &Case::what, check(same));
 }
 
 } // namespace
