@@ -20,6 +20,7 @@
 #include "dos.h"
 #include "dos_host.h"
 #include "drive_fixture.h"
+#include "tests/support/cases.h"
 
 namespace fs = std::filesystem;
 
@@ -65,12 +66,12 @@ TEST_F(CopyServices, FreeBytesAreAskedOfTheDeepestFolderThatExists) {
         {"D:\\WORK\\NONE\\DEEPER\\B.TXT", Host("d/work")},
         {"E:\\RAM", Host("d/work/ram")},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::path, [&](const Case& c) {
         bytes = 0;
         EXPECT_EQ(DosGetFolderFreeBytes(c.path, &bytes), 0) << c.path;
         EXPECT_EQ(bytes, 7u) << c.path;
         EXPECT_EQ(g_askedFor, c.folder) << c.path;
-    }
+    });
     // A file's own folder answers for it.
     Touch("d/work/a.txt", "x");
     EXPECT_EQ(DosGetFolderFreeBytes("D:\\WORK\\A.TXT", &bytes), 0);
@@ -135,8 +136,9 @@ TEST_F(CopyServices, ReplaceFilePutsTheNewFileInPlace) {
         {"E:\\X.TXT", DOS_ERR_NOT_SAME_DEVICE},
         {"D:\\", DOS_ERR_ACCESS_DENIED},
     };
-    for (const Case& c : refused)
+    testkit::EachCase(refused, &Case::to, [&](const Case& c) {
         EXPECT_EQ(DosReplaceFile("D:\\WORK\\T3.TMP", c.to), c.code) << c.to;
+    });
     EXPECT_EQ(Read("d/work/ro.txt"), "keep");
     EXPECT_EQ(Read("d/work/t3.tmp"), "z");
 }
@@ -199,8 +201,9 @@ TEST_F(CopyServices, WhereATreeWalkMustStop) {
         {"D:\\WORK", "D:\\WORK\\SUB", 0},
         {"D:\\WORK", "D:\\NONE", 0},
     };
-    for (const Case& c : cases)
+    testkit::EachCase(cases, &Case::inner, [&](const Case& c) {
         EXPECT_EQ(DosIsWithin(c.inner, c.outer), c.within) << c.inner << " in " << c.outer;
+    });
 
     EXPECT_EQ(DosIsHostRoot("D:\\"), 0);
     EXPECT_EQ(DosIsHostRoot("D:\\WORK"), 0);
@@ -293,7 +296,7 @@ TEST_F(CopyServices, ACopysNewFileHasNoNameUntilItIsPutInPlace) {
                  {"old.txt", 0},
                  {"link.txt", 0},
                  {"Brand New.txt", 0}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::onto, [&](const Case& c) {
         uint16_t out = 0;
         ASSERT_EQ(DosCreateTempAt(folder, in, &out), 0);
         char buffer[32];
@@ -309,7 +312,7 @@ TEST_F(CopyServices, ACopysNewFileHasNoNameUntilItIsPutInPlace) {
         } else {
             EXPECT_EQ(DosDiscardTemp(out), 0);
         }
-    }
+    });
     EXPECT_FALSE(fs::is_symlink(Host("d/work/link.txt"))); // the link itself was replaced
     EXPECT_EQ(Read("d/target.txt"), "what a link points to");
     EXPECT_EQ(Read("d/work/ro.txt"), "read-only");

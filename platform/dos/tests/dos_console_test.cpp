@@ -4,6 +4,7 @@
 #include "platform/dos/console.h"
 
 #include "console_program_runner.h"
+#include "tests/support/cases.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,9 @@ TEST(DosConsoleRead, OneLineEachWithCrLf) {
         {x80 + x80 + "\n\n", "[" + x80 + "]\n[" + x80 + "]\n[\\r\\n]\n[]\n"},
         {x80, "[" + x80 + "]\n[]\n"},
     };
-    for (const Case& c : cases)
+    testkit::EachCase(cases, &Case::input, [&](const Case& c) {
         EXPECT_EQ(Reads(c.input), c.reads) << "input of " << c.input.size();
+    });
 }
 
 TEST(DosConsoleRead, SmallCounts) {

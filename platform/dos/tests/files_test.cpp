@@ -36,6 +36,7 @@
 #include "dos_host.h"
 #include "dos_path_from_host.h"
 #include "drive_fixture.h"
+#include "tests/support/cases.h"
 
 namespace fs = std::filesystem;
 
@@ -215,7 +216,7 @@ TEST_F(DosDrives, FullPaths) {
         {std::string(200, 'x'), DOS_ERR_PATH_NOT_FOUND, ""},
         {std::string(60, 'x') + "\\" + std::string(64, 'y'), DOS_ERR_PATH_NOT_FOUND, ""},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::text, [&](const Case& c) {
         char out[DOS_PATH_SIZE] = "";
         EXPECT_EQ(DosFullPath(c.text.c_str(), out, sizeof out), c.code) << c.text;
         if (c.code == 0) {
@@ -223,7 +224,7 @@ TEST_F(DosDrives, FullPaths) {
         } else {
             EXPECT_EQ(DosExtendedError(), c.code) << c.text;
         }
-    }
+    });
     char tiny[4];
     EXPECT_EQ(DosFullPath("x", tiny, sizeof tiny), DOS_ERR_INVALID_DATA);
 }
@@ -282,7 +283,7 @@ TEST_F(DosDrives, HostNamesAndTheirShortNames) {
         Touch(std::string("d/") + c.host, c.host);
     std::map<std::string, int> all = Find("*.*", 0x37);
     ASSERT_EQ(all.size(), std::size(cases) + 1); // and SUB
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::host, [&](const Case& c) {
         EXPECT_TRUE(all.count(c.shortName)) << c.host << " as " << c.shortName;
         // Every short name reaches its own host file, upper or lower case.
         EXPECT_EQ(ReadDos(c.shortName), c.host) << c.shortName;
@@ -290,7 +291,7 @@ TEST_F(DosDrives, HostNamesAndTheirShortNames) {
         for (char& ch : lower)
             ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(ReadDos("D:\\" + lower), c.host) << lower;
-    }
+    });
     EXPECT_EQ(all["BASHRC~1"] & DOS_ATTR_HIDDEN, DOS_ATTR_HIDDEN); // a dot-name is hidden
     // A file added later renames nothing that was shown.
     Touch("d/verylongname0.txt", "new");
@@ -974,11 +975,11 @@ TEST_F(DosDrives, EveryServiceAnswersANullPointerAndChangesNothing) {
         {"DosIsHostRoot", [&] { return DosIsHostRoot(none); }, 0},
         {"DosIsMountPoint", [&] { return DosIsMountPoint(none); }, 0},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::call, [&](const Case& c) {
         ASSERT_EQ(DosSetDrive(26), DOS_ERR_INVALID_DRIVE); // a code none of the cases gives
         EXPECT_EQ(c.run(), c.code) << c.call;
         EXPECT_EQ(DosExtendedError(), c.code ? c.code : DOS_ERR_INVALID_DRIVE) << c.call;
-    }
+    });
     DosFindClose(nullptr);
     // Nothing was created, written, moved or closed.
     EXPECT_FALSE(fs::exists(Host("d/new.txt")));
@@ -1167,11 +1168,11 @@ TEST_F(DosDrives, AFailedSeekMovesNothing) {
         int32_t offset;
         uint8_t origin;
     } failing[] = {{-1, DOS_SEEK_SET}, {-5, DOS_SEEK_CUR}, {-11, DOS_SEEK_END}};
-    for (const Case& c : failing) {
+    testkit::EachCase(failing, &Case::offset, [&](const Case& c) {
         EXPECT_EQ(DosSeek(h, c.offset, c.origin, &pos), DOS_ERR_FUNCTION) << c.offset;
         ASSERT_EQ(DosSeek(h, 0, DOS_SEEK_CUR, &pos), 0);
         EXPECT_EQ(pos, 4u) << c.offset;
-    }
+    });
     ASSERT_EQ(DosSeek(h, 0x7FFFFFFF, DOS_SEEK_SET, &pos), 0);
     ASSERT_EQ(DosSeek(h, 0x7FFFFFFF, DOS_SEEK_CUR, &pos), 0);
     EXPECT_EQ(pos, 0xFFFFFFFEu);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "dos_host.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 
 using namespace doshost;
@@ -80,7 +81,7 @@ TEST(FreeSpace, ProductNeverReachesAllBitsSet) {
                  {0xFFFFFFFFull, 0xFFFFFFFFull},
                  {1ull << 40, 1ull << 41},
                  {(1ull << 32) - 1, 1ull << 50}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::freeBytes, [&](const Case& c) {
         DosFreeSpace fs = FreeSpaceFromBytes(c.freeBytes, c.totalBytes);
         uint64_t product = uint64_t(fs.BytesPerSector) * fs.SectorsPerCluster * fs.FreeClusters;
         EXPECT_LT(product, 0xFFFFFFFFull) << c.freeBytes;
@@ -90,7 +91,7 @@ TEST(FreeSpace, ProductNeverReachesAllBitsSet) {
         if (c.freeBytes < 0xFFFF0000ull) { // small drives are told to within one cluster
             EXPECT_GT(product + uint64_t(fs.BytesPerSector) * fs.SectorsPerCluster, c.freeBytes);
         }
-    }
+    });
     DosFreeSpace big = FreeSpaceFromBytes(1ull << 40, 1ull << 41);
     EXPECT_EQ(big.SectorsPerCluster, 128);
     EXPECT_EQ(big.FreeClusters, 0xFFFF);
@@ -103,8 +104,8 @@ TEST(ErrnoCodes, OneTable) {
                  {ENOTEMPTY, 5}, {EMFILE, 4},     {ENFILE, 4}, {EXDEV, 17}, {EROFS, 19},
                  {EIO, 21},      {ENOMEDIUM, 21}, {EBUSY, 32}, {EEXIST, 5}, {ENOTSUP, 31},
                  {EINVAL, 31},   {ENOSPC, 5},     {EDQUOT, 5}};
-    for (const Case& c : cases)
-        EXPECT_EQ(DosCodeFromErrno(c.err), c.code) << c.err;
+    testkit::EachCase(cases, &Case::err,
+                      [&](const Case& c) { EXPECT_EQ(DosCodeFromErrno(c.err), c.code) << c.err; });
 }
 
 TEST(RenameNoReplace, NeverReplacesWithOrWithoutTheKernelsHelp) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dos_names.h"
+#include "tests/support/cases.h"
 
 using namespace dosnames;
 
@@ -46,14 +47,14 @@ TEST(ShortNames, ValidNamesKeepTheirUpperCaseForm) {
         {"", nullptr},
         {"a[1]", nullptr},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::name, [&](const Case& c) {
         std::string out;
         bool ok = ToShortName(c.name, &out);
         EXPECT_EQ(ok, c.shortName != nullptr) << c.name;
         if (ok && c.shortName) {
             EXPECT_EQ(out, c.shortName) << c.name;
         }
-    }
+    });
 }
 
 TEST(ShortNames, AliasPartsFollowTheCharacterRules) {
@@ -77,12 +78,12 @@ TEST(ShortNames, AliasPartsFollowTheCharacterRules) {
         {"name.", "NAME", ""},
         {"a.  x y", "A", "XY"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::host, [&](const Case& c) {
         std::string basis, ext;
         AliasParts(c.host, &basis, &ext);
         EXPECT_EQ(basis, c.basis) << c.host;
         EXPECT_EQ(ext, c.ext) << c.host;
-    }
+    });
     EXPECT_EQ(AliasWithTail("VERYLONGNAME", "TXT", 1), "VERYLO~1.TXT");
     EXPECT_EQ(AliasWithTail("VERYLONGNAME", "TXT", 10), "VERYL~10.TXT");
     EXPECT_EQ(AliasWithTail("VERYLONGNAME", "", 123456), "V~123456");
@@ -105,12 +106,12 @@ TEST(ShortNames, PatternsMatchAsTheDirectoryEntryForm) {
         {"R*ME.TXT", "RZZZ.TXT", true}, // DOS ignores what follows * in a field
         {"????????.???", "X.Y", true},  {"readme.txt", "README.TXT", true},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, &Case::pattern, [&](const Case& c) {
         char pat[11], name[11];
         ASSERT_TRUE(ParsePattern(c.pattern, pat)) << c.pattern;
         ShortNameToFcb(c.name, name);
         EXPECT_EQ(FcbMatch(pat, name), c.match) << c.pattern << " " << c.name;
-    }
+    });
     char pat[11];
     EXPECT_FALSE(ParsePattern("a.b.c", pat));
     EXPECT_FALSE(ParsePattern("a+b.*", pat));
