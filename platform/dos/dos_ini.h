@@ -1,5 +1,6 @@
 // The small INI reader of the drive table: sections and keys without regard to case, values
-// with the blanks around them trimmed, comments (; or #) and lines it cannot read skipped.
+// with the blanks around them trimmed, comments (; or #) and lines it cannot read skipped; CR LF,
+// LF and CR alone each end a line.
 #pragma once
 
 #include <string>

@@ -15,7 +15,8 @@ set(dos_test_sources
     ${CMAKE_CURRENT_LIST_DIR}/tests/host_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/copy_services_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/watch_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/watch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ini_test.cpp)
 suite_gtest(dos_tests LABEL unit SOURCES ${dos_test_sources} LIBS dos)
 # Once more with the host's notification turned off: the layer's own checks alone.
 suite_gtest(dos_tests_nowatch LABEL unit PREFIX "nowatch." ENV CLASSIC_NOWATCH=1

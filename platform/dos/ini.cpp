@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +21,13 @@ std::string Trim(const std::string& s) {
 
 std::vector<IniSection> IniParse(const std::string& text) {
     std::vector<IniSection> out;
-    std::istringstream in(text);
-    std::string line;
     IniSection* current = nullptr;
-    while (std::getline(in, line)) {
-        std::string t = Trim(line);
+    // CR LF, LF and CR alone each end a line: a table written on any system reads the same.
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::string t = Trim(text.substr(pos, end - pos));
+        pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t[0] == '[') {
             size_t close = t.find(']');
