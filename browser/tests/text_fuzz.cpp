@@ -6,7 +6,9 @@
 //         (AppendPath, CutAtLastBackslash, NameAfterBackslash, IsRootPath), IsProgram and the
 //         information dialog's texts, each writing into a buffer of exactly its documented size.
 // Any broken rule aborts. The settings file lives in a Windows directory of the target's own,
-// on /dev/shm where there is one (a settings write is flushed to its disk).
+// on /dev/shm where there is one (a settings write is flushed to its disk), named after the
+// process (tavlix-text-fuzz-PID-XXXXXX) and removed at the end, also when Ctrl+C or SIGTERM
+// stops the run.
 #include "platform/dos/windir.h"
 #include "platform/text.h"
 #include "platform/win/profile.h"
@@ -20,11 +22,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <signal.h>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +43,64 @@ void Check(bool condition, const char* rule) {
 }
 
 testkit::TempDir* windir = nullptr;
+
+// --- the folder when the run is interrupted ----------------------------------------------------
+// libFuzzer ends a run stopped by Ctrl+C or SIGTERM with _Exit, which runs no atexit function:
+// the folder is removed in the signal handler instead, before libFuzzer's own handler (its
+// report and exit) runs. What a handler may call is little, so the folder's path is kept in a
+// plain buffer and its entries (files only: the target makes no subfolders) are removed with
+// system calls alone.
+
+char windirPath[4096];
+struct sigaction interrupted[2]; // what SIGINT and SIGTERM did before (libFuzzer's handlers)
+
+void RemoveFolderNow() {
+    int dir = open(windirPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        alignas(8) char buffer[4096];
+        long n;
+        while ((n = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0) {
+            for (long at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                const char* name = entry->d_name;
+                bool dots = name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]));
+                if (!dots) unlinkat(dir, name, 0);
+                at += entry->d_reclen;
+            }
+        }
+        close(dir);
+    }
+    rmdir(windirPath);
+}
+
+void OnInterrupt(int number, siginfo_t* info, void* context) {
+    RemoveFolderNow();
+    const struct sigaction& before = interrupted[number == SIGINT ? 0 : 1];
+    if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction) {
+        before.sa_sigaction(number, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+        before.sa_handler(number);
+    }
+    // No handler of libFuzzer's, or one that returned: the signal's own end.
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+// Called at the first input, once libFuzzer has put its handlers in place. A signal that was
+// ignored stays ignored (and the folder stays until the normal end).
+void RemoveOnInterrupt() {
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) {
+        if (sigaction(signals[i], nullptr, &interrupted[i]) != 0) continue;
+        if (!(interrupted[i].sa_flags & SA_SIGINFO) && interrupted[i].sa_handler == SIG_IGN)
+            continue;
+        struct sigaction mine = {};
+        mine.sa_sigaction = OnInterrupt;
+        mine.sa_flags = SA_SIGINFO;
+        sigemptyset(&mine.sa_mask);
+        sigaction(signals[i], &mine, nullptr);
+    }
+}
 
 std::string SettingsPath() {
     return windir->str() + "/TAVLIX.INI";
@@ -230,14 +294,18 @@ void Paths(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code error;
     bool shm = std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0;
-    windir = shm ? new testkit::TempDir(std::filesystem::path("/dev/shm"), "tavlix-text-fuzz")
-                 : new testkit::TempDir("tavlix-text-fuzz");
+    std::string stem = "tavlix-text-fuzz-" + std::to_string(getpid());
+    windir = shm ? new testkit::TempDir(std::filesystem::path("/dev/shm"), stem)
+                 : new testkit::TempDir(stem);
     setenv(WINDOWS_DIR_ENV, windir->str().c_str(), 1);
+    std::snprintf(windirPath, sizeof windirPath, "%s", windir->str().c_str());
     std::atexit([] { delete windir; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = (RemoveOnInterrupt(), true);
+    (void)once;
     if (size == 0) return 0;
     if (data[0] % 2 == 0) {
         Settings(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
