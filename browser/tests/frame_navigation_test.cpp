@@ -252,6 +252,28 @@ TEST_F(NavigationTest, TheWheelScrollsTheColumnUnderThePointer) {
     EXPECT_EQ(CurrentDirectory(), "D:\\X\\Y"); // only the view moved
 }
 
+// The wheel over the scroll bar under the columns moves the row a level a notch, as the bar's
+// arrows do.
+TEST_F(NavigationTest, TheWheelOverTheScrollBarMovesTheRow) {
+    MakeDir("1/2/3/4/5/6/7");
+    Open("1/2/3/4/5/6/7"); // depth 8, three columns: 0 to 5 allowed
+    SetFocus(DriveList());
+    Pump();
+    ASSERT_EQ(S.FirstVisibleLevel, 5);
+    RECT bar;
+    GetClientRect(S.ScrollBar, &bar);
+    wintest::Wheel(S.ScrollBar, bar.right / 2, bar.bottom / 2, 2); // away from the user: left
+    Pump();
+    EXPECT_EQ(S.FirstVisibleLevel, 3);
+    EXPECT_EQ(GetScrollPos(S.ScrollBar, SB_CTL), 3);
+    EXPECT_EQ(Selected(Column(0)), "[4]");
+    wintest::Wheel(S.ScrollBar, bar.right / 2, bar.bottom / 2, -5); // past the end: the last
+    Pump();
+    EXPECT_EQ(S.FirstVisibleLevel, 5);
+    EXPECT_EQ(GetFocus(), DriveList());
+    EXPECT_EQ(CurrentDirectory(), "D:\\1\\2\\3\\4\\5\\6\\7"); // only the view moved
+}
+
 TEST_F(NavigationTest, EveryScrollCode) {
     MakeDir("1/2/3/4/5/6/7");
     Open("1/2/3/4/5/6/7"); // depth 8, three columns: 0 to 5 allowed

@@ -1,9 +1,10 @@
 // The "scrollbar" control (SBS_HORZ or SBS_VERT) and the scroll bar calls. A press on an arrow
 // or beside the thumb sends WM_HSCROLL / WM_VSCROLL to the parent at once and again while held
 // (a timer); dragging the thumb sends SB_THUMBTRACK, its release SB_THUMBPOSITION, and every
-// press ends with SB_ENDSCROLL. wParam is the code; lParam the position in its low word and the
-// control's handle in its high word. The bar never moves its own thumb: the parent answers with
-// SetScrollPos, as on the platform.
+// press ends with SB_ENDSCROLL; the wheel over the bar sends a line code a notch, then
+// SB_ENDSCROLL. wParam is the code; lParam the position in its low word and the control's handle
+// in its high word. The bar never moves its own thumb: the parent answers with SetScrollPos, as
+// on the platform.
 //
 // The standard bars of a window with WS_VSCROLL / WS_HSCROLL live here too: their state by
 // window, their painting in the non-client area and their mouse handling (hooks of the core).
@@ -104,6 +105,16 @@ struct ScrollBar {
         keyHeld = false;
         return 0;
     }
+    // The wheel over the bar: a line a notch, away from the user up (or left), as the arrows.
+    LRESULT OnWheel(WPARAM wp) {
+        int notches = short(wp) / 120;
+        if (notches == 0 && short(wp) != 0) notches = short(wp) > 0 ? 1 : -1;
+        if (notches == 0) return 0;
+        for (int n = notches < 0 ? -notches : notches; n > 0; --n)
+            send(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        send(SB_ENDSCROLL, 0);
+        return 0;
+    }
     LRESULT OnCancelMode() {
         KillTimer(hwnd, ScrollBarPart::kTimerId);
         if (bar.tracking()) bar.release(POINT{-10000, -10000});
@@ -154,6 +165,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER: return s->OnTimer(wp);
     case WM_KEYDOWN: return s->OnKeyDown(wp);
     case WM_KEYUP: return s->OnKeyUp();
+    case WM_MOUSEWHEEL: return s->OnWheel(wp);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: s->repaint(); return 0;
     case WM_ENABLE:

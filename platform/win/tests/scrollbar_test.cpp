@@ -151,4 +151,33 @@ TEST_F(ScrollBarTest, KeysOnAFocusedBar) {
     EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
 }
 
+// The wheel over a bar scrolls it a line a notch, towards the user right (or down), whichever
+// control has the focus; a disabled bar takes no wheel.
+TEST_F(ScrollBarTest, TheWheelOverABarScrollsItALineANotch) {
+    HWND list = Make("listbox", "", WS_BORDER, 10, 10, 100, 60, 11);
+    SetFocus(list);
+    Pump();
+    ParentLog().clear();
+    Wheel(bar, -2);
+    EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+    ParentLog().clear();
+    Wheel(bar, 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL}));
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 5); // the parent moves the thumb, not the bar
+
+    HWND vertical = Make("scrollbar", "", SBS_VERT, 350, 10, 16, 200, 12);
+    ParentLog().clear();
+    Wheel(vertical, -1);
+    std::vector<int> codes;
+    for (const Received& r : ParentLog())
+        if (r.message == WM_VSCROLL) codes.push_back(r.wParam);
+    EXPECT_EQ(codes, (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
+
+    EnableWindow(bar, FALSE);
+    ParentLog().clear();
+    Wheel(bar, -1);
+    EXPECT_EQ(Codes(), std::vector<int>{});
+}
+
 } // namespace
