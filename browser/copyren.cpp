@@ -3,6 +3,7 @@
 // holds it. The dialog changes the current drive and directory while the lists move and gives
 // both back when it ends; the command then runs the copy, move or rename on the selection.
 #include "fileops/fileops.h"
+#include "fileops/progress.h"
 #include "platform/text.h"
 
 #define IDC_HEADING 520
@@ -180,7 +181,9 @@ void CopyMoveRename(HWND window, WORD command) {
     case CMD_COPY:
     case CMD_MOVE: {
         // Planned first, then run; a Move deletes exactly what it copied, each source only
-        // after its copy is complete.
+        // after its copy is complete. The busy state covers the planning too (a large tree
+        // takes a while to walk): the wait cursor, and no key typed meanwhile acts.
+        ProgressBegin(window, nullptr, nullptr);
         if (S.SelIsDir)
             PlanCopyTree(&plan, S.DestPath, S.SelPath, S.IncSubdirs, move);
         else

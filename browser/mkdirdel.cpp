@@ -1,5 +1,6 @@
 // The Make Directory command and its dialog MkDir, and the Delete command with its question.
 #include "fileops/fileops.h"
+#include "fileops/progress.h"
 
 #define IDC_NAME 580
 #define IDC_CURRENT 581
@@ -77,11 +78,17 @@ void MakeDirectoryCommand(HWND window) {
 void DeleteCommand(HWND window) {
     BROWSERSTATE& S = BrowserState;
     // A directory is planned before the question: a tree that may not be deleted is refused
-    // before anything is asked or touched.
+    // before anything is asked or touched. The planning is busy (the wait cursor) and ends by
+    // dropping what was typed meanwhile, so that no key typed ahead answers what follows.
     PLAN plan;
-    if (S.SelIsDir && !PlanDeleteTree(&plan, S.SelPath, 1)) {
-        ShowRefusal(window, &plan);
-        return;
+    if (S.SelIsDir) {
+        ProgressBegin(window, nullptr, nullptr);
+        int planned = PlanDeleteTree(&plan, S.SelPath, 1);
+        ProgressEnd();
+        if (!planned) {
+            ShowRefusal(window, &plan);
+            return;
+        }
     }
     char question[QUESTION_SIZE];
     Compose(question, sizeof question, "Do you wish to delete the ",

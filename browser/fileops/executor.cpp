@@ -331,6 +331,7 @@ std::string StepLine(RUN* run, const PLANSTEP& step) {
 
 int ExecutePlan(HWND owner, const PLAN* plan, LPCSTR caption) {
     if (plan->Refusal != REFUSE_NONE) {
+        ProgressEnd(); // the busy state of the planning: no key typed meanwhile answers the box
         ShowRefusal(owner, plan);
         return EXEC_FAILED;
     }

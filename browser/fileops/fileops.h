@@ -11,7 +11,8 @@
 // The executor runs the steps: each source is checked against its plan (device, inode, size and
 // time), each copy is written into an unnamed new file put in place in one step, the first
 // failing step is reported once and ends the operation, and a Move deletes exactly the entries
-// it copied. It owns the busy state of the operation and its Cancel.
+// it copied. It owns the busy state of the operation and its Cancel; the commands begin that
+// state before they plan, so that walking a large tree is busy too, and the executor goes on in it.
 #pragma once
 
 #include "tavlix.h"

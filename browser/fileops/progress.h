@@ -1,9 +1,11 @@
 // The busy state of one file operation and its progress window.
 //
-// The executor of the file operations is the one caller: ProgressBegin when an operation starts,
+// The file operations are the callers: a command calls ProgressBegin before it plans (walking a
+// large tree takes a while), and the executor calls it again when the steps start, then
 // ProgressStep for each step, ProgressBytes after each block written, ProgressStepDone when a
 // step is complete, ProgressSuspend/ProgressResume around any message box or question in the
-// middle of an operation, and ProgressEnd (from one place) when it is over.
+// middle of an operation, and ProgressEnd when it is over or refused; a command that asks its
+// question between the plan and the steps (Delete) ends the planning's busy state first.
 //
 // While the busy state lasts the owner is disabled, so input meant for it is dropped (keys typed
 // during an operation never act afterwards), and the wait cursor shows. An operation that runs

@@ -8,6 +8,7 @@ suite_gtest(tavlix_fileops_test LABEL program
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_commands_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_safety_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_plan_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_busy_test.cpp
     LIBS tavlix_core win_testing)
 suite_script_test(tavlix_fileops_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/fileops_e2e.sh $<TARGET_FILE:tavlix>
