@@ -115,6 +115,12 @@ if [ -n "$progress" ]; then
     transient=$(xprop -id "$progress" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
     [ -n "$transient" ] && [ $((transient)) -eq $((main)) ] ||
         fail "the progress window is not transient for the main window: $transient"
+    kind=$(xprop -id "$progress" _NET_WM_WINDOW_TYPE)
+    [[ $kind == *'= _NET_WM_WINDOW_TYPE_DIALOG' ]] || fail "the progress window is no dialog: $kind"
+    hints=$(xprop -id "$progress" WM_NORMAL_HINTS)
+    [[ $hints == *'minimum size: '* ]] &&
+        [ "$(sed -n 's/.*minimum size: //p' <<<"$hints")" = "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
+        fail "the progress window can be resized: $hints"
     # Cancel: the one button, centred, 94 to 109 of the window's 115 dialog units.
     eval "$(xdotool getwindowgeometry --shell "$progress")"
     xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT * 101 / 115)) click 1

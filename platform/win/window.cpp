@@ -498,8 +498,11 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
         o.width = std::max(1, width - 2 * f);
         o.height = std::max(1, height - 2 * f - cap);
         o.title = windowName ? windowName : "";
-        o.dialog = o.decorated && SameName(cls->name, DIALOG_CLASS); // dialogs, message boxes
         if (parentWnd && parentWnd->top && o.decorated) o.owner = parentWnd->top->os;
+        // Dialogs and message boxes (a dialog frame, or kept above an owner) are the window
+        // manager's dialogs; a window of its own, even one made from a dialog template without
+        // a dialog frame, is a main window and keeps the normal kind.
+        o.dialog = o.decorated && (o.owner != 0 || (style & DS_MODALFRAME) != 0);
         t.os = backend::CreateOsWindow(o);
         if (o.decorated) ShowIcon(w);
         if (o.owner) ShowModalState(w);

@@ -3,8 +3,11 @@
 # own: the placement written at the end is the one given at the next start (start, close,
 # start: x and y unchanged, three times); a saved placement that leaves too little of the window
 # on the screen opens at the default place; the main window carries no transient hint, while the
-# About box is transient for it and modal; the window's icon comes in 16, 32, 48 and 64 pixels,
-# each a whole multiple or divisor of the same art.
+# About box is transient for it and modal; the main window is of the normal kind, the About box
+# a dialog that cannot be resized (under openbox: no maximising and no resizing offered), and
+# phoneta's window, made from a dialog template without an owner, a main window of the normal
+# kind; the window's icon comes in 16, 32, 48 and 64 pixels, each a whole multiple or divisor of
+# the same art.
 # Usage: window_manager_e2e.sh BIN_DIR
 set -uo pipefail
 . "$(dirname "$0")/../../../tests/x11.sh"
@@ -31,6 +34,17 @@ start() {
 close() {
     kill -TERM "$pid"
     program_ends "$wm: SIGTERM"
+}
+
+# kind ID: the window's _NET_WM_WINDOW_TYPE (NORMAL, DIALOG...), or nothing.
+kind() { xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/.*= _NET_WM_WINDOW_TYPE_//p'; }
+# fixed ID: the window's size hints say it cannot be resized (its least and largest sizes alike).
+fixed() {
+    local hints least largest
+    hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+    least=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+    largest=$(sed -n 's/.*maximum size: //p' <<<"$hints")
+    [ -n "$least" ] && [ "$least" = "$largest" ]
 }
 
 # The images of _NET_WM_ICON as "SIZE" lines, and checks that image 64 is image 32 doubled.
@@ -61,6 +75,7 @@ for wm in twm openbox; do
     start || continue
     transient=$(xprop -id "$main" WM_TRANSIENT_FOR)
     case $transient in *"not found"*) ;; *) fail "$wm: the main window has $transient" ;; esac
+    [ "$(kind "$main")" = NORMAL ] || fail "$wm: the main window is of kind '$(kind "$main")'"
     sizes=$(icons "$main" | tr '\n' ' ')
     [ "$sizes" = "16 32 48 64 " ] || fail "$wm: _NET_WM_ICON holds: $sizes"
     xdotool key --window "$main" alt+h
@@ -74,6 +89,14 @@ for wm in twm openbox; do
         [ "$((owner))" = "$((main))" ] || fail "$wm: the About box is transient for $owner, not $main"
         xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
             fail "$wm: the About box is not modal: $(xprop -id "$about" _NET_WM_STATE)"
+        [ "$(kind "$about")" = DIALOG ] || fail "$wm: the About box is of kind '$(kind "$about")'"
+        fixed "$about" || fail "$wm: the About box can be resized: $(xprop -id "$about" WM_NORMAL_HINTS)"
+        if [ $wm = openbox ]; then
+            actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
+            case $actions in
+                *MAXIMIZE* | *_RESIZE*) fail "openbox offers for the About box: $actions" ;;
+            esac
+        fi
         xdotool key Return
         sleep 0.3
     fi
@@ -87,6 +110,21 @@ for wm in twm openbox; do
             fail "$wm: start $((round + 1)) moved the window from $x,$y to $(setting x),$(setting y)"
     done
     echo "$wm: written as $x,$y after each of four starts (when nothing failed above); icons: $sizes"
+
+    # phoneta: its one window is made from a dialog template, without an owner.
+    "$bin/phoneta" 2>>"$tmp/stderr" &
+    pid=$!
+    recorder=$(wait_window --onlyvisible --name '^Sonavox$')
+    if [ -z "$recorder" ]; then
+        fail "$wm: phoneta's window did not open"
+    else
+        sleep 0.5
+        [ "$(kind "$recorder")" = NORMAL ] ||
+            fail "$wm: phoneta's window is of kind '$(kind "$recorder")'"
+        fixed "$recorder" || fail "$wm: phoneta's window can be resized"
+    fi
+    kill -TERM "$pid"
+    program_ends "$wm: phoneta on SIGTERM"
 
     # Saved places that leave too little on the screen, and one far out that is fine.
     if [ $wm = openbox ]; then
