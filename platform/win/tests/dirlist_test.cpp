@@ -4,15 +4,14 @@
 #include "layer_fixture.h"
 #include "platform/dos/dos.h"
 #include "tests/support/cases.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -38,10 +37,7 @@ protected:
         std::ofstream(root + "/.hidden") << "h"; // a dot-name is hidden
         ASSERT_EQ(DosStartup(), 0);
         LayerTest::SetUp();
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "DirListHost";
-        RegisterClass(&wc);
+        RegisterTestClass("DirListHost");
         host =
             CreateWindow("DirListHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, 0, 0, 0, nullptr);
         list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 200, 200, host,
@@ -312,16 +308,14 @@ TEST_F(DirListTest, ShortWriteIsReported) {
     HFILE f = OpenFile("D:\\FULL.DAT", &of, OF_CREATE);
     ASSERT_NE(f, HFILE_ERROR);
     // A file size limit stands in for a full disk: the write stores what fits and says so.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::vector<char> data(150, 'x');
-    UINT first = _lwrite(f, data.data(), 150);
-    UINT second = _lwrite(f, data.data(), 10);
-    setrlimit(RLIMIT_FSIZE, &old);
+    UINT first = 0, second = 0;
+    {
+        testkit::FileSizeLimit full(100);
+        ASSERT_TRUE(full.held());
+        std::vector<char> data(150, 'x');
+        first = _lwrite(f, data.data(), 150);
+        second = _lwrite(f, data.data(), 10);
+    }
     EXPECT_EQ(first, 100u);
     EXPECT_NE(second, 10u);
     _lclose(f);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -13,13 +12,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/dos/tests/as_user.h"
 #include "tests/support/cases.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -242,14 +241,12 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFile) {
     Write("TAVLIX.INI", Sample);
     // A file size limit below the new file's size: the write of the temporary file comes up
     // short, as on a full disk.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    BOOL ok = WritePrivateProfileString("Tavlix", "x", "1234567890", "TAVLIX.INI");
-    setrlimit(RLIMIT_FSIZE, &old);
+    BOOL ok = TRUE;
+    {
+        testkit::FileSizeLimit full(64);
+        ASSERT_TRUE(full.held());
+        ok = WritePrivateProfileString("Tavlix", "x", "1234567890", "TAVLIX.INI");
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(Read("TAVLIX.INI"), Sample);
     EXPECT_EQ(FileCount(), 1);
