@@ -31,6 +31,19 @@ backend::OsWindow KeyWindow() {
     return top ? top->top->os : 0;
 }
 
+// The key going down or up with the modifiers of mods held.
+backend::KeyStroke Held(backend::KeyStroke key, unsigned mods) {
+    key.shift = (mods & kShift) != 0;
+    key.ctrl = (mods & kCtrl) != 0;
+    key.alt = (mods & kAlt) != 0;
+    return key;
+}
+
+// An event of the window manager to the OS window of top's top-level window.
+void PushToFrame(HWND top, backend::Event::Type type) {
+    if (win::Wnd* w = win::TopLevelOf(win::GetWnd(top))) backend::PushWindowEvent(w->top->os, type);
+}
+
 int VkOf(char ch, bool* shift) {
     *shift = false;
     if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
@@ -111,19 +124,11 @@ void Wheel(HWND hwnd, int x, int y, int notches) {
 }
 
 void KeyDown(int vk, unsigned mods) {
-    backend::PushKey(KeyWindow(), vk,
-                     {.down = true,
-                      .shift = (mods & kShift) != 0,
-                      .ctrl = (mods & kCtrl) != 0,
-                      .alt = (mods & kAlt) != 0});
+    backend::PushKey(KeyWindow(), vk, Held({.down = true}, mods));
 }
 
 void KeyUp(int vk, unsigned mods) {
-    backend::PushKey(KeyWindow(), vk,
-                     {.down = false,
-                      .shift = (mods & kShift) != 0,
-                      .ctrl = (mods & kCtrl) != 0,
-                      .alt = (mods & kAlt) != 0});
+    backend::PushKey(KeyWindow(), vk, Held({.down = false}, mods));
 }
 
 void Key(int vk, unsigned mods) {
@@ -155,21 +160,15 @@ void Type(const char* text) {
 }
 
 void CloseButton(HWND top) {
-    if (win::Wnd* w = win::TopLevelOf(win::GetWnd(top))) {
-        backend::PushWindowEvent(w->top->os, backend::Event::Type::Close);
-    }
+    PushToFrame(top, backend::Event::Type::Close);
 }
 
 void FocusGained(HWND top) {
-    if (win::Wnd* w = win::TopLevelOf(win::GetWnd(top))) {
-        backend::PushWindowEvent(w->top->os, backend::Event::Type::FocusGained);
-    }
+    PushToFrame(top, backend::Event::Type::FocusGained);
 }
 
 void FocusLost(HWND top) {
-    if (win::Wnd* w = win::TopLevelOf(win::GetWnd(top))) {
-        backend::PushWindowEvent(w->top->os, backend::Event::Type::FocusLost);
-    }
+    PushToFrame(top, backend::Event::Type::FocusLost);
 }
 
 int Pump() {
