@@ -91,7 +91,7 @@ TEST_F(ComboTest, KeysChangeTheChoiceOpenOrClosed) {
     EXPECT_FALSE(Open());
     EXPECT_EQ(Sel(), 3);
     EXPECT_EQ(CountCode(kId, CBN_SELCHANGE), 2);
-    Key(VK_DOWN, false, false, true); // Alt+Down opens
+    Key(VK_DOWN, wintest::kAlt); // Alt+Down opens
     EXPECT_TRUE(Open());
     Key(VK_END);
     Key(VK_ESCAPE); // Esc closes and keeps the old choice

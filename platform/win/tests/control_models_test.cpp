@@ -3,6 +3,7 @@
 #include "controls/editmodel.h"
 #include "controls/liststore.h"
 #include "controls/scrollmath.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,19 @@ std::vector<std::string> Texts(const std::vector<int>& numbers) {
     for (int n : numbers)
         out.push_back("item" + std::to_string(n));
     return out;
+}
+
+// Where a search of the store from a start finds a text (-1: nowhere).
+struct FindCase {
+    int start;
+    const char* text;
+    int found;
+};
+template <size_t N>
+void ExpectFinds(const ItemStore& s, ItemStore::Match match, const FindCase (&cases)[N]) {
+    testkit::EachCase(cases, [&](const FindCase& c) {
+        EXPECT_EQ(s.find(c.start, c.text, match), c.found) << c.start << " " << c.text;
+    });
 }
 
 TEST(ItemStore, MiddleInsertionsAndErasesMatchAVector) {
@@ -80,17 +94,11 @@ TEST(ItemStore, FindPrefixWrapsRoundAndIgnoresCase) {
     ItemStore s;
     for (const char* t : {"alpha", "Beta", "bravo", "charlie", "BOX"})
         s.insert(s.size(), t);
-    struct Case {
-        int start;
-        const char* prefix;
-        int found;
-    } cases[] = {
+    const FindCase cases[] = {
         {-1, "b", 1},  {1, "b", 2},   {2, "B", 4},          {4, "b", 1}, {3, "ALP", 0},
         {0, "alp", 0}, {-1, "x", -1}, {-1, "charlies", -1}, {7, "a", 0}, {-1, "", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(s.find(c.start, c.prefix, ItemStore::Match::Prefix), c.found)
-            << c.start << " " << c.prefix;
+    ExpectFinds(s, ItemStore::Match::Prefix, cases);
     EXPECT_EQ(ItemStore().find(-1, "a", ItemStore::Match::Prefix), -1);
 }
 
@@ -98,17 +106,11 @@ TEST(ItemStore, FindWholeWrapsRoundIgnoresCaseAndSkipsLongerItems) {
     ItemStore s;
     for (const char* t : {"readme.txt", "README", "[dos]", "readme", "Read"})
         s.insert(s.size(), t);
-    struct Case {
-        int start;
-        const char* text;
-        int found;
-    } cases[] = {
+    const FindCase cases[] = {
         {-1, "readme", 1}, {1, "readme", 3}, {3, "ReadMe", 1}, {-1, "[DOS]", 2},
         {-1, "rea", -1},   {-1, "read", 4},  {4, "READ", 4},   {-1, "", -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(s.find(c.start, c.text, ItemStore::Match::Whole), c.found)
-            << c.start << " " << c.text;
+    ExpectFinds(s, ItemStore::Match::Whole, cases);
 }
 
 TEST(EditModel, TypingReplacesTheSelectionWithinTheLimit) {

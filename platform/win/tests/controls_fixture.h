@@ -5,6 +5,7 @@
 
 #include "backend/backend.h"
 #include "internal.h"
+#include "layer_fixture.h"
 #include "testing.h"
 #include "windows.h"
 
@@ -39,11 +40,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(win::EnsureStarted());
-        WNDCLASS wc{};
-        wc.lpfnWndProc = TestParentProc;
-        wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "ControlTestParent";
-        RegisterClass(&wc);
+        layer_fixture::RegisterTestClass("ControlTestParent",
+                                         {.proc = TestParentProc, .background = COLOR_BTNFACE});
         top = CreateWindow("ControlTestParent", "Controls", WS_OVERLAPPED | WS_CAPTION, 20, 20, 420,
                            320, 0, 0, 0, nullptr);
         ASSERT_NE(top, 0);
@@ -133,16 +131,16 @@ protected:
         wintest::ForgetLastClick();
     }
 
-    // A key with its modifiers pressed around it, and no character; to the focus window.
-    void Key(int vk, bool shift = false, bool ctrl = false, bool alt = false) {
-        using wintest::kAlt, wintest::kCtrl, wintest::kShift;
-        unsigned mods = (shift ? kShift : 0u) | (ctrl ? kCtrl : 0u) | (alt ? kAlt : 0u);
-        if (shift) wintest::KeyDown(VK_SHIFT, mods);
-        if (ctrl) wintest::KeyDown(VK_CONTROL, mods);
+    // A key with its modifiers (wintest::kShift, kCtrl, kAlt) pressed around it, and no
+    // character; to the focus window.
+    void Key(int vk, unsigned mods = wintest::kNone) {
+        using wintest::kCtrl, wintest::kShift;
+        if (mods & kShift) wintest::KeyDown(VK_SHIFT, mods);
+        if (mods & kCtrl) wintest::KeyDown(VK_CONTROL, mods);
         wintest::KeyDown(vk, mods);
         wintest::KeyUp(vk, mods);
-        if (ctrl) wintest::KeyUp(VK_CONTROL, mods & ~kCtrl);
-        if (shift) wintest::KeyUp(VK_SHIFT, mods & ~kShift);
+        if (mods & kCtrl) wintest::KeyUp(VK_CONTROL, mods & ~kCtrl);
+        if (mods & kShift) wintest::KeyUp(VK_SHIFT, mods & ~kShift);
         Pump();
     }
     // Types text as a keyboard does (see wintest::Type).

@@ -2,6 +2,7 @@
 // away from its children, text where it belongs), the system font's metrics, DrawText's flags,
 // pixels, clipping and images, the screenshot, and the rectangle helpers.
 #include "internal.h"
+#include "layer_fixture.h"
 #include "testing.h"
 #include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+using layer_fixture::RegisterTestClass;
+using layer_fixture::ShowTopLevel;
 
 COLORREF g_fill = RGB(255, 0, 0);
 const char* g_text = nullptr;
@@ -47,19 +51,9 @@ protected:
     void SetUp() override {
         g_fill = RGB(255, 0, 0);
         g_text = nullptr;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = PaintProc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "Paint";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        wc.lpfnWndProc = DefWindowProc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "Plain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main =
-            CreateWindow("Paint", "Gdi", WS_OVERLAPPEDWINDOW, 20, 20, 320, 240, 0, 0, 0, nullptr);
-        ShowWindow(main, SW_SHOW);
-        wintest::Pump();
+        ASSERT_NE(RegisterTestClass("Paint", {.proc = PaintProc, .background = COLOR_WINDOW}), 0);
+        ASSERT_NE(RegisterTestClass("Plain", {.background = COLOR_BTNFACE}), 0);
+        main = ShowTopLevel("Paint", "Gdi", 20, 20, 320, 240);
     }
     // Dark pixels of a client rectangle (text is black on red).
     int DarkPixels(HWND hwnd, RECT r) {
@@ -99,15 +93,9 @@ TEST_F(Gdi, PaintFillsTheClientAreaAndLeavesChildrenAlone) {
 }
 
 TEST_F(Gdi, ResizingRepaintsAllOnlyForRedrawClasses) {
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PaintProc;
-    wc.lpszClassName = "PaintRedraw";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HWND redraw =
-        CreateWindow("PaintRedraw", "", WS_OVERLAPPEDWINDOW, 400, 20, 200, 150, 0, 0, 0, nullptr);
-    ShowWindow(redraw, SW_SHOW);
-    wintest::Pump();
+    ASSERT_NE(
+        RegisterTestClass("PaintRedraw", {.proc = PaintProc, .style = CS_HREDRAW | CS_VREDRAW}), 0);
+    HWND redraw = ShowTopLevel("PaintRedraw", "", 400, 20, 200, 150);
     g_fill = RGB(0, 255, 0);
     MoveWindow(main, 20, 20, 370, 240, TRUE); // 50 wider
     MoveWindow(redraw, 400, 20, 250, 150, TRUE);
@@ -120,11 +108,7 @@ TEST_F(Gdi, ResizingRepaintsAllOnlyForRedrawClasses) {
 }
 
 TEST_F(Gdi, SiblingsOverlapInZOrderAndHwndTopRaises) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
-    wc.lpszClassName = "Navy";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterTestClass("Navy", {.background = COLOR_HIGHLIGHT}), 0);
     HWND a = CreateWindow("Plain", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main,
                           static_cast<HMENU>(1), 0, nullptr);
     HWND b = CreateWindow("Navy", "", WS_CHILD | WS_VISIBLE, 40, 40, 50, 50, main,

@@ -12,7 +12,9 @@
 
 namespace {
 
+using layer_fixture::RegisterTestClass;
 using layer_fixture::Seen;
+using layer_fixture::ShowTopLevel;
 std::vector<Seen> g_log;
 
 LRESULT Proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
@@ -52,15 +54,8 @@ protected:
         g_hooked.clear();
         g_barsPainted.clear();
         g_scrollPaints = 0;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "Loop";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main =
-            CreateWindow("Loop", "Main", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, 0, 0, 0, nullptr);
-        ShowWindow(main, SW_SHOW);
-        wintest::Pump();
+        ASSERT_NE(RegisterTestClass("Loop", {.proc = Proc, .background = COLOR_WINDOW}), 0);
+        main = ShowTopLevel("Loop", "Main", 100, 100, 400, 300);
     }
     void TearDown() override { win::GetHooks() = saved; }
     int Count(HWND hwnd, UINT m) {

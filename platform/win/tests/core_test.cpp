@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -20,7 +21,9 @@
 
 namespace {
 
+using layer_fixture::RegisterTestClass;
 using layer_fixture::Seen;
+using layer_fixture::ShowTopLevel;
 std::vector<Seen> g_log;
 LPVOID g_createParams = nullptr;
 short g_shiftAtKey = 0;
@@ -47,22 +50,17 @@ protected:
     void SetUp() override {
         g_log.clear();
         g_createParams = nullptr;
-        WNDCLASS wc{};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = RecordingProc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "Recording";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        wc.style = CS_DBLCLKS;
-        wc.lpszClassName = "RecordingDbl";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        ASSERT_NE(RegisterTestClass("Recording", {.proc = RecordingProc,
+                                                  .background = COLOR_WINDOW,
+                                                  .style = CS_HREDRAW | CS_VREDRAW}),
+                  0);
+        ASSERT_NE(RegisterTestClass(
+                      "RecordingDbl",
+                      {.proc = RecordingProc, .background = COLOR_WINDOW, .style = CS_DBLCLKS}),
+                  0);
     }
     HWND Main(int x = 50, int y = 60, int w = 300, int h = 200) {
-        HWND hwnd =
-            CreateWindow("Recording", "Main", WS_OVERLAPPEDWINDOW, x, y, w, h, 0, 0, 0, &token);
-        ShowWindow(hwnd, SW_SHOWNORMAL);
-        wintest::Pump();
-        return hwnd;
+        return ShowTopLevel("Recording", "Main", x, y, w, h, &token);
     }
     HWND Child(HWND parent, int id, int x, int y, int w, int h, const char* cls = "Recording") {
         return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent,
@@ -80,6 +78,17 @@ protected:
         for (const Seen& s : g_log)
             n += s.hwnd == hwnd && s.message == m;
         return n;
+    }
+    // Two clicks on a window of a double-click class with between() between them come as two
+    // single clicks.
+    void ExpectTwoSingleClicks(HWND dbl, const std::function<void()>& between) {
+        g_log.clear();
+        wintest::Click(dbl, 10, 10);
+        between();
+        wintest::Click(dbl, 10, 10);
+        wintest::Pump();
+        EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
+        EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
     }
     wintest::Layer layer;
     int token = 0;
@@ -140,10 +149,7 @@ TEST(CoreWithoutDisplay, TopLevelWindowsFailAndChildrenNeedAParent) {
     testing::internal::CaptureStderr();
     wintest::Start();
     testing::internal::GetCapturedStderr();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = RecordingProc;
-    wc.lpszClassName = "Headless";
-    EXPECT_NE(RegisterClass(&wc), 0);
+    EXPECT_NE(RegisterTestClass("Headless", {.proc = RecordingProc}), 0);
     g_log.clear();
     EXPECT_EQ(CreateWindow("Headless", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr),
               0);
@@ -390,10 +396,7 @@ LRESULT HandOnProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(Core, ActivatedAgainTheWindowGetsTheFocusToHandOn) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HandOnProc;
-    wc.lpszClassName = "HandOn";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterTestClass("HandOn", {.proc = HandOnProc}), 0);
     HWND main =
         CreateWindow("HandOn", "Main", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, nullptr);
     HWND a = Child(main, 1, 0, 0, 50, 50);
@@ -621,27 +624,17 @@ TEST_F(Core, DoubleClicksOnlyForClassesThatAskForThem) {
     // Two clicks in quick succession with the first forgotten between them: two single clicks.
     wintest::Pump();
     wintest::ForgetLastClick();
-    g_log.clear();
-    wintest::Click(dbl, 10, 10);
-    wintest::Pump();
-    wintest::ForgetLastClick();
-    wintest::Click(dbl, 10, 10);
-    wintest::Pump();
-    EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
-    EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
+    ExpectTwoSingleClicks(dbl, [] {
+        wintest::Pump();
+        wintest::ForgetLastClick();
+    });
 }
 
 // A second click after the double-click time (500 ms) is a single click.
 TEST_F(Core, AClickAfterTheDoubleClickTimeIsSingle) {
     HWND main = Main();
     HWND dbl = Child(main, 2, 0, 0, 100, 100, "RecordingDbl");
-    g_log.clear();
-    wintest::Click(dbl, 10, 10);
-    wintest::PumpFor(520);
-    wintest::Click(dbl, 10, 10);
-    wintest::Pump();
-    EXPECT_EQ(Count(dbl, WM_LBUTTONDOWN), 2);
-    EXPECT_EQ(Count(dbl, WM_LBUTTONDBLCLK), 0);
+    ExpectTwoSingleClicks(dbl, [] { wintest::PumpFor(520); });
 }
 
 // The wheel goes to the window under the pointer, wherever the focus is; the default procedure
@@ -737,10 +730,7 @@ namespace {
 
 TEST(Handles, PaintingDoesNotWearOutTheWindowHandles) {
     wintest::Layer layer;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "H";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterTestClass("H"), 0);
     HWND first = CreateWindow("H", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, nullptr);
     DestroyWindow(first);
     // Many more device contexts than the handle space holds never take the window's number,
@@ -760,10 +750,7 @@ TEST(Handles, PaintingDoesNotWearOutTheWindowHandles) {
 namespace {
 
 ATOM RegisterNamed(const std::string& name) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = name.c_str();
-    return RegisterClass(&wc);
+    return RegisterTestClass(name.c_str());
 }
 
 // Class atoms go round their range skipping the atoms of registered classes: more

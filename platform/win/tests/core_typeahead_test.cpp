@@ -1,16 +1,20 @@
 // Typing ahead: keys wait in the queue without a window and go to the window that has the focus
 // when the program takes them, so that keys typed behind a Tab, a click on another window or a
 // key that opens a dialog reach the window the focus has moved to by then.
+#include "layer_fixture.h"
 #include "resources.h"
 #include "testing.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 
 namespace {
+
+using layer_fixture::RegisterTestClass;
+using layer_fixture::ShowTopLevel;
+using layer_fixture::TemplateOf;
 
 std::string TextOf(HWND hwnd) {
     char buffer[128] = {};
@@ -28,14 +32,7 @@ const DialogItemTemplate kTwoEdits[] = {
     {"edit", "", 11, 5, 22, 80, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
     {"button", "OK", IDOK, 5, 40, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
-const DialogTemplate kTwoEditsDialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME,
-                                        10,
-                                        10,
-                                        100,
-                                        60,
-                                        "Type ahead",
-                                        kTwoEdits,
-                                        std::size(kTwoEdits)};
+const DialogTemplate kTwoEditsDialog = TemplateOf(kTwoEdits, "Type ahead", 100, 60);
 
 struct Result {
     std::string first, second;
@@ -81,11 +78,9 @@ protected:
         g_result = Result{};
         g_typeAhead = nullptr;
         RegisterDialog("TypeAheadDlg", &kTwoEditsDialog);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = FrameProc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "TypeAheadFrame";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        ASSERT_NE(
+            RegisterTestClass("TypeAheadFrame", {.proc = FrameProc, .background = COLOR_WINDOW}),
+            0);
     }
     void TearDown() override { g_typeAhead = nullptr; }
     // A shown frame at x, y; its edit box is control 1.
@@ -138,13 +133,8 @@ LRESULT ClickCounterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 TEST_F(TypeAhead, KeysTypedBeforeADialogAppearsGoToItsFocus) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "TypeAheadOwner";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    wc.lpfnWndProc = ClickCounterProc;
-    wc.lpszClassName = "TypeAheadCounter";
-    ASSERT_NE(RegisterClass(&wc), 0);
+    ASSERT_NE(RegisterTestClass("TypeAheadOwner", {.proc = OwnerProc}), 0);
+    ASSERT_NE(RegisterTestClass("TypeAheadCounter", {.proc = ClickCounterProc}), 0);
     HWND owner = CreateWindow("TypeAheadOwner", "Owner", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, 0,
                               0, 0, nullptr);
     HWND counter = CreateWindow("TypeAheadCounter", "", WS_CHILD | WS_VISIBLE, 300, 200, 60, 40,
@@ -314,13 +304,8 @@ TEST_F(TypeAhead, PostedMessagesComeBeforeInputAndNoCommandReachesADisabledWindo
     EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
     wintest::Pump();
 
-    WNDCLASS wc{};
-    wc.lpfnWndProc = CommandOwnerProc;
-    wc.lpszClassName = "CommandOwner";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HWND owner = CreateWindow("CommandOwner", "Owner", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, 0, 0,
-                              0, nullptr);
-    ShowWindow(owner, SW_SHOW);
+    ASSERT_NE(RegisterTestClass("CommandOwner", {.proc = CommandOwnerProc}), 0);
+    HWND owner = ShowTopLevel("CommandOwner", "Owner", 20, 20, 300, 200);
     SetFocus(owner);
     wintest::Pump();
     g_commands = 0;

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace layer_fixture;
+using wintest::kAlt, wintest::kNone, wintest::kShift;
 
 const DialogItemTemplate TestItems[] = {
     {"static", "&Name:", 100, 5, 5, 30, 10, SS_LEFT},
@@ -25,27 +26,15 @@ const DialogItemTemplate TestItems[] = {
     {"button", "OK", IDOK, 20, 80, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     {"button", "Cancel", IDCANCEL, 70, 80, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
-const DialogTemplate TestDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                   10,
-                                   10,
-                                   130,
-                                   100,
-                                   "Test dialog",
-                                   TestItems,
-                                   std::size(TestItems)};
-const DialogTemplate HiddenCentred = {WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                      CW_USEDEFAULT,
-                                      0,
-                                      130,
-                                      100,
-                                      "Hidden at first",
-                                      TestItems,
-                                      std::size(TestItems)};
+const DialogTemplate TestDialog =
+    TemplateOf(TestItems, "Test dialog", 130, 100, kModalDialog | WS_SYSMENU);
+const DialogTemplate HiddenCentred = TemplateOf(
+    TestItems, "Hidden at first", 130, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU, {CW_USEDEFAULT, 0});
 
 // A script of keys, one each timer tick, with the focus expected before each key.
 struct Step {
     int vk;
-    bool shift, alt;
+    unsigned mods;   // wintest::kShift, kAlt
     int focusBefore; // control id, 0 for "do not check"
 };
 
@@ -112,12 +101,12 @@ BOOL TestDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
             g_run.failures.push_back("step " + std::to_string(g_run.next) + ": focus " +
                                      std::to_string(focus) + ", expected " +
                                      std::to_string(s.focusBefore));
-        if (s.alt) {
+        if (s.mods & wintest::kAlt) {
             backend::PushKey(OsOf(dialog), VK_MENU, {.down = true, .alt = true});
-            Key(dialog, s.vk, s.shift, false, true);
+            wintest::Key(s.vk, s.mods);
             backend::PushKey(OsOf(dialog), VK_MENU, {.down = false});
         } else {
-            Key(dialog, s.vk, s.shift);
+            wintest::Key(s.vk, s.mods);
         }
         ++g_run.next;
         return TRUE;
@@ -148,12 +137,11 @@ protected:
 
 TEST_F(DialogTest, TabOrderAndEnter) {
     g_run.steps = {
-        {VK_TAB, false, false, 101},      {VK_TAB, false, false, 102},
-        {VK_TAB, false, false, 103},      {VK_TAB, false, false, IDOK},
-        {VK_TAB, false, false, IDCANCEL}, // and round to the edit box
-        {VK_TAB, true, false, 101},       {VK_TAB, true, false, IDCANCEL},
-        {VK_TAB, false, false, IDOK},     {VK_TAB, false, false, IDCANCEL},
-        {VK_RETURN, false, false, 101}, // Enter in the edit box: the default button
+        {VK_TAB, kNone, 101},      {VK_TAB, kNone, 102},       {VK_TAB, kNone, 103},
+        {VK_TAB, kNone, IDOK},     {VK_TAB, kNone, IDCANCEL}, // and round to the edit box
+        {VK_TAB, kShift, 101},     {VK_TAB, kShift, IDCANCEL}, {VK_TAB, kNone, IDOK},
+        {VK_TAB, kNone, IDCANCEL}, {VK_RETURN, kNone, 101}, // Enter in the edit box: the default
+                                                            // button
     };
     EXPECT_EQ(RunDialog("TestDlg"), 7);
     EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
@@ -167,14 +155,14 @@ TEST_F(DialogTest, TabOrderAndEnter) {
 
 TEST_F(DialogTest, RadioGroupCheckBoxMnemonicsAndEscape) {
     g_run.steps = {
-        {'B', false, true, 101},      // Alt+B: the check box, checked
-        {VK_TAB, false, false, 102},  // to the radio group
-        {VK_DOWN, false, false, 103}, // Green
-        {VK_DOWN, false, false, 104}, // Blue
-        {VK_DOWN, false, false, 105}, // round to Red
-        {VK_UP, false, false, 103},   // back to Blue
-        {'G', false, false, 105},     // a plain mnemonic: a button does not want characters
-        {VK_ESCAPE, false, false, 104},
+        {'B', kAlt, 101},      // Alt+B: the check box, checked
+        {VK_TAB, kNone, 102},  // to the radio group
+        {VK_DOWN, kNone, 103}, // Green
+        {VK_DOWN, kNone, 104}, // Blue
+        {VK_DOWN, kNone, 105}, // round to Red
+        {VK_UP, kNone, 103},   // back to Blue
+        {'G', kNone, 105},     // a plain mnemonic: a button does not want characters
+        {VK_ESCAPE, kNone, 104},
     };
     EXPECT_EQ(RunDialog("TestDlg"), 0);
     EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
@@ -186,7 +174,7 @@ TEST_F(DialogTest, RadioGroupCheckBoxMnemonicsAndEscape) {
 
 TEST_F(DialogTest, FocusSetByTheProcedureIsKept) {
     g_run.focusCancelAtInit = true;
-    g_run.steps = {{VK_TAB, true, false, IDCANCEL}, {VK_RETURN, false, false, IDOK}};
+    g_run.steps = {{VK_TAB, kShift, IDCANCEL}, {VK_RETURN, kNone, IDOK}};
     EXPECT_EQ(RunDialog("TestDlg"), 7); // Enter on the focused OK button
     EXPECT_TRUE(g_run.failures.empty()) << g_run.failures[0];
     EXPECT_TRUE(g_run.cancelFramedOnCancel);
@@ -241,10 +229,7 @@ TEST_F(DialogTest, DefaultFrameFollowsTheFocusHoweverItMoves) {
 }
 
 TEST_F(DialogTest, ModalToItsOwnerAndShownAfterInit) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "DialogOwner";
-    RegisterClass(&wc);
+    RegisterTestClass("DialogOwner");
     HWND owner = CreateWindow("DialogOwner", "Owner", WS_OVERLAPPEDWINDOW, 100, 100, 500, 400, 0, 0,
                               0, nullptr);
     HWND child = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 100, 20, owner,
@@ -333,11 +318,11 @@ void AnswerBox(HWND box) {
             if ((p & 0xFFFFFF) == 0xFFFF00)
                 g_box.sawIcon = true; // the yellow of the exclamation icon
     if (g_box.action == BoxAction::PressY)
-        Key(box, 'Y');
+        wintest::Key('Y');
     else if (g_box.action == BoxAction::ClickNo)
         ClickWindow(GetDlgItem(box, IDNO));
     else
-        Key(box, VK_ESCAPE);
+        wintest::Key(VK_ESCAPE);
 }
 
 class MessageBoxTest : public LayerTest {
@@ -412,14 +397,7 @@ TEST_F(MessageBoxTest, AtTheEndOfTheSessionABoxTakesItsSafeAnswer) {
         {"button", "OK", IDOK, 5, 5, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
         {"button", "Cancel", IDCANCEL, 50, 5, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
     };
-    const DialogTemplate dialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME,
-                                   10,
-                                   10,
-                                   100,
-                                   30,
-                                   "Under the box",
-                                   items,
-                                   std::size(items)};
+    const DialogTemplate dialog = TemplateOf(items, "Under the box", 100, 30);
     RegisterDialog("UnderTheBox", &dialog);
     struct Row {
         UINT type;
@@ -437,10 +415,7 @@ TEST_F(MessageBoxTest, AtTheEndOfTheSessionABoxTakesItsSafeAnswer) {
             wintest::Start();
             g_session = SessionScript{};
             g_session.boxType = row.type;
-            WNDCLASS wc = {};
-            wc.lpfnWndProc = SessionMainProc;
-            wc.lpszClassName = "SessionMain";
-            RegisterClass(&wc);
+            RegisterTestClass("SessionMain", {.proc = SessionMainProc});
             HWND main = CreateWindow("SessionMain", "Main", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
                                      0, 0, 0, nullptr);
             ShowWindow(main, SW_SHOW);
@@ -502,10 +477,7 @@ TEST_F(DialogTest, StringsIconsAndItemNumbers) {
     EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x4321));
     ReleaseDC(0, dc);
 
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "ItemHost";
-    RegisterClass(&wc);
+    RegisterTestClass("ItemHost");
     HWND host = CreateWindow("ItemHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
     CreateWindow("edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, host, static_cast<HMENU>(7), 0,
                  nullptr);

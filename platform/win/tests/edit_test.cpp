@@ -99,13 +99,13 @@ TEST_F(EditTest, ShiftSelectsAndTypingReplacesTheSelection) {
     MakeEdit(ES_AUTOHSCROLL, "one two");
     SetFocus(edit);
     Key(VK_END);
-    Key(VK_LEFT, true);
-    Key(VK_LEFT, true);
-    Key(VK_LEFT, true);
+    Key(VK_LEFT, wintest::kShift);
+    Key(VK_LEFT, wintest::kShift);
+    Key(VK_LEFT, wintest::kShift);
     EXPECT_EQ(Sel(), std::make_pair(4, 7));
     Type("2");
     EXPECT_EQ(Text(), "one 2");
-    Key(VK_HOME, true); // from the caret back to the start
+    Key(VK_HOME, wintest::kShift); // from the caret back to the start
     EXPECT_EQ(Sel(), std::make_pair(0, 5));
     Key(VK_RIGHT); // collapses to the end of the selection
     EXPECT_EQ(Sel(), std::make_pair(5, 5));
@@ -130,18 +130,18 @@ TEST_F(EditTest, ClipboardRoundTrip) {
     MakeEdit(ES_AUTOHSCROLL, "copy me");
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 4));
-    Key('C', false, true); // Ctrl+C
+    Key('C', wintest::kCtrl); // Ctrl+C
     Key(VK_END);
-    Key('V', false, true); // Ctrl+V
+    Key('V', wintest::kCtrl); // Ctrl+V
     EXPECT_EQ(Text(), "copy mecopy");
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 5));
-    Key(VK_DELETE, true); // Shift+Del cuts
+    Key(VK_DELETE, wintest::kShift); // Shift+Del cuts
     EXPECT_EQ(Text(), "mecopy");
     Key(VK_END);
-    Key(VK_INSERT, true); // Shift+Ins pastes
+    Key(VK_INSERT, wintest::kShift); // Shift+Ins pastes
     EXPECT_EQ(Text(), "mecopycopy ");
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 2));
-    Key(VK_INSERT, false, true); // Ctrl+Ins copies
+    Key(VK_INSERT, wintest::kCtrl); // Ctrl+Ins copies
     SendMessage(edit, WM_CLEAR, 0, 0);
     SendMessage(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(), "mecopycopy ");

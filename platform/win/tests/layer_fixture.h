@@ -3,12 +3,14 @@
 #pragma once
 
 #include "platform/win/internal.h"
+#include "platform/win/resources.h"
 #include "platform/win/testing.h"
 #include "platform/win/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <thread>
 
@@ -21,6 +23,46 @@ struct Seen {
     WPARAM wParam;
     LPARAM lParam;
 };
+
+// A window class of a test: its procedure, the system colour (COLOR_...) its background is
+// erased with, or none and the procedure paints it all, its class styles and its windows' menu.
+constexpr int kNoBackground = -1;
+struct TestClass {
+    WindowProcPtr proc = DefWindowProc;
+    int background = kNoBackground;
+    UINT style = 0;
+    LPCSTR menu = nullptr;
+};
+
+// Registers the class; answers its atom (0 when it cannot be registered).
+inline ATOM RegisterTestClass(LPCSTR name, const TestClass& c = {}) {
+    WNDCLASS wc{};
+    wc.style = c.style;
+    wc.lpfnWndProc = c.proc;
+    if (c.background != kNoBackground) wc.hbrBackground = static_cast<HBRUSH>(c.background + 1);
+    wc.lpszMenuName = c.menu;
+    wc.lpszClassName = name;
+    return RegisterClass(&wc);
+}
+
+// A top-level window of the class at x, y, w x h, shown as a program shows its main window and
+// pumped until all that causes is done; param is its creation parameter.
+inline HWND ShowTopLevel(LPCSTR cls, LPCSTR title, int x, int y, int w, int h,
+                         LPVOID param = nullptr) {
+    HWND hwnd = CreateWindow(cls, title, WS_OVERLAPPEDWINDOW, x, y, w, h, 0, 0, 0, param);
+    ShowWindow(hwnd, SW_SHOW);
+    wintest::Pump();
+    return hwnd;
+}
+
+// The template of a dialog over a table of items: a modal frame with a caption at 10, 10 dialog
+// units, unless told otherwise.
+constexpr DWORD kModalDialog = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+template <size_t N>
+constexpr DialogTemplate TemplateOf(const DialogItemTemplate (&items)[N], LPCSTR caption, int cx,
+                                    int cy, DWORD style = kModalDialog, POINT at = {10, 10}) {
+    return {style, at.x, at.y, cx, cy, caption, items, N};
+}
 
 // A top-level window's OS window and the surface point of a window's centre.
 inline backend::OsWindow OsOf(HWND hwnd) {
@@ -45,12 +87,6 @@ inline POINT ScreenToSurface(HWND top, POINT screen) {
         p.y -= w->top->surfaceOffset.y;
     }
     return p;
-}
-
-// A key as the keyboard gives it, to the focus window (a printable one types its character).
-inline void Key(HWND, int vk, bool shift = false, bool ctrl = false, bool alt = false) {
-    wintest::Key(vk, (shift ? wintest::kShift : 0u) | (ctrl ? wintest::kCtrl : 0u) |
-                         (alt ? wintest::kAlt : 0u));
 }
 
 // A click at a point of top's surface, through the layer's harness.

@@ -85,12 +85,10 @@ protected:
         g_record = Record{};
         RegisterMenu("TestMenu", TestMenu, std::size(TestMenu));
         RegisterAccelerators("TestAccels", TestAccels, std::size(TestAccels));
-        WNDCLASS wc = {};
-        wc.lpfnWndProc = TestWndProc;
-        wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszMenuName = "TestMenu";
-        wc.lpszClassName = "MenuTestWindow";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        ASSERT_NE(RegisterTestClass(
+                      "MenuTestWindow",
+                      {.proc = TestWndProc, .background = COLOR_WINDOW, .menu = "TestMenu"}),
+                  0);
         main = CreateWindow("MenuTestWindow", "Menu test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, 0,
                             0, 0, nullptr);
         ASSERT_NE(main, 0);
@@ -151,17 +149,17 @@ TEST_F(MenuTest, ItemChosenByMouse) {
 
 TEST_F(MenuTest, ItemChosenByAltAndMnemonics) {
     // Alt alone opens the bar, F its File popup, O the Open item.
-    Key(main, VK_MENU, false, false, true);
-    Key(main, 'F');
-    Key(main, 'O');
+    wintest::Key(VK_MENU, wintest::kAlt);
+    wintest::Key('F');
+    wintest::Key('O');
     ASSERT_TRUE(PumpForCommands(1));
     EXPECT_EQ(g_record.commands[0].first, 100);
     // Alt+V opens View directly; Down and Enter choose its second item.
     backend::PushKey(OsOf(main), VK_MENU, {.down = true, .alt = true});
-    Key(main, 'V', false, false, true);
+    wintest::Key('V', wintest::kAlt);
     backend::PushKey(OsOf(main), VK_MENU, {.down = false});
-    Key(main, VK_DOWN);
-    Key(main, VK_RETURN);
+    wintest::Key(VK_DOWN);
+    wintest::Key(VK_RETURN);
     ASSERT_TRUE(PumpForCommands(2));
     EXPECT_EQ(g_record.commands[1].first, 112);
     EXPECT_EQ(EditText(), "abc"); // none of these keys reached the edit box
@@ -174,7 +172,7 @@ void KeysOnTicks(HWND main, std::vector<int> keys, std::function<bool()> look) {
     auto step = std::make_shared<size_t>(0);
     g_record.onTimer = [main, keys, look, step] {
         if (*step > keys.size() || !look()) return;
-        if (*step < keys.size()) Key(main, keys[*step]);
+        if (*step < keys.size()) wintest::Key(keys[*step]);
         ++*step;
     };
     SetTimer(main, 7, 40, nullptr);
@@ -189,16 +187,16 @@ TEST_F(MenuTest, SharedMnemonicMovesTheHighlightAndOnlyAUniqueOneChooses) {
         highlighted.push_back(MenuPopupSelection(0));
         return true;
     });
-    Key(main, VK_MENU, false, false, true);
-    Key(main, 'F');
+    wintest::Key(VK_MENU, wintest::kAlt);
+    wintest::Key('F');
     ASSERT_TRUE(PumpForCommands(1));
     KillTimer(main, 7);
     EXPECT_EQ(highlighted, (std::vector<int>{0, 3, 4, 3}));
     EXPECT_EQ(g_record.commands[0].first, 104);
     // A letter no other item has chooses at once.
-    Key(main, VK_MENU, false, false, true);
-    Key(main, 'F');
-    Key(main, 'C');
+    wintest::Key(VK_MENU, wintest::kAlt);
+    wintest::Key('F');
+    wintest::Key('C');
     ASSERT_TRUE(PumpForCommands(2));
     EXPECT_EQ(g_record.commands[1].first, 103);
 }
@@ -215,7 +213,7 @@ TEST_F(MenuTest, SharedMnemonicOnTheBarHighlightsWithoutOpening) {
         return true;
     });
     backend::PushKey(OsOf(main), VK_MENU, {.down = true, .alt = true});
-    Key(main, 'E', false, false, true);
+    wintest::Key('E', wintest::kAlt);
     backend::PushKey(OsOf(main), VK_MENU, {.down = false});
     ASSERT_TRUE(PumpForCommands(1));
     KillTimer(main, 7);
@@ -301,20 +299,20 @@ TEST_F(MenuTest, GrayedItemIsRefusedAlsoThroughItsAccelerator) {
     HMENU menu = GetMenu(main);
     EXPECT_EQ(EnableMenuItem(menu, 106, MF_GRAYED), MF_ENABLED);
     // The mnemonic of the grayed item does nothing; Esc twice closes the popup and the bar.
-    Key(main, VK_MENU, false, false, true);
-    Key(main, 'F');
-    Key(main, 'D');
-    Key(main, VK_ESCAPE);
-    Key(main, VK_ESCAPE);
+    wintest::Key(VK_MENU, wintest::kAlt);
+    wintest::Key('F');
+    wintest::Key('D');
+    wintest::Key(VK_ESCAPE);
+    wintest::Key(VK_ESCAPE);
     EXPECT_FALSE(PumpForCommands(1, 400));
     EXPECT_EQ(MenuPopupWindow(0), 0);
     // Its accelerator sends nothing either: Del goes on to the edit box as a key.
-    Key(edit, VK_DELETE);
+    wintest::Key(VK_DELETE);
     EXPECT_TRUE(PumpUntil([this] { return EditText() == "bc"; }, main, accel));
     EXPECT_TRUE(g_record.commands.empty());
     // Enabled again, Del is the command and the edit box does not see it.
     EnableMenuItem(menu, 106, MF_ENABLED);
-    Key(edit, VK_DELETE);
+    wintest::Key(VK_DELETE);
     ASSERT_TRUE(PumpForCommands(1));
     EXPECT_EQ(g_record.commands[0].first, 106);
     EXPECT_EQ(HIWORD(g_record.commands[0].second), 1); // from an accelerator
@@ -322,11 +320,11 @@ TEST_F(MenuTest, GrayedItemIsRefusedAlsoThroughItsAccelerator) {
 }
 
 TEST_F(MenuTest, AcceleratorKeyMakesNoCharacter) {
-    Key(edit, 'Q');
+    wintest::Key('Q');
     ASSERT_TRUE(PumpForCommands(1));
     EXPECT_EQ(g_record.commands[0].first, 120);
-    Key(edit, 'C', false, true); // Ctrl+C is the Copy command, plain C is a character
-    Key(edit, 'C');
+    wintest::Key('C', wintest::kCtrl); // Ctrl+C is the Copy command, plain C is a character
+    wintest::Key('C');
     ASSERT_TRUE(PumpForCommands(2));
     EXPECT_EQ(g_record.commands[1].first, 103);
     PumpUntil([this] { return EditText().size() == 4; }, main, accel, 500);

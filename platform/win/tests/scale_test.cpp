@@ -2,6 +2,7 @@
 // and 3, whose OS window must show every pixel of the classic one as a square, with clicks at
 // device pixels reaching the control that the pixel shows.
 #include "backend/scale.h"
+#include "layer_fixture.h"
 #include "testing.h"
 #include "tests/support/cases.h"
 #include "windows.h"
@@ -118,11 +119,8 @@ Scene StartScene(const char* scale) {
     setenv("CLASSIC_SCALE", scale, 1);
     wintest::Start();
     Commands().clear();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SceneProc;
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "ScaleScene";
-    RegisterClass(&wc);
+    layer_fixture::RegisterTestClass("ScaleScene",
+                                     {.proc = SceneProc, .background = COLOR_BTNFACE});
     Scene s;
     s.top = CreateWindow("ScaleScene", "Scaled", WS_POPUP | WS_CAPTION | WS_BORDER, 30, 20, 260,
                          160, 0, 0, 0, nullptr);
