@@ -22,6 +22,24 @@ add_library(testkit STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp
                            ${CMAKE_SOURCE_DIR}/tests/support/test_dir.cpp)
 target_include_directories(testkit PUBLIC ${CMAKE_SOURCE_DIR})
 
+# suite_default(VAR VALUE): VALUE for an argument the caller left out.
+macro(suite_default var value)
+    if(NOT ${var})
+        set(${var} ${value})
+    endif()
+endmacro()
+
+# suite_sources(VAR FILES...): the files, each one that is relative taken from the folder of the
+# list file that declares the test.
+function(suite_sources var)
+    set(out)
+    foreach(f IN LISTS ARGN)
+        cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+        list(APPEND out ${f})
+    endforeach()
+    set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
 set(SUITE_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
     "SDL_AUDIODRIVER=dummy"
@@ -35,16 +53,13 @@ set(SUITE_TEST_ENV
 # threads with THREADS, for a binary whose tests start threads or are called from them). The test
 # environment (SUITE_TEST_ENV, then ENV) is compiled into the binary's main(), so it holds when
 # the binary is started by hand too. PREFIX goes before each test's name (the same sources built
-# twice, in another environment).
+# twice, in another environment). SOURCES are relative to the folder of the list file.
 function(suite_gtest name)
     cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
-    if(NOT A_LABEL)
-        set(A_LABEL unit)
-    endif()
-    if(NOT A_TIMEOUT)
-        set(A_TIMEOUT 120)
-    endif()
-    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/suite_gtest_main.cpp)
+    suite_default(A_LABEL unit)
+    suite_default(A_TIMEOUT 120)
+    suite_sources(sources ${A_SOURCES})
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/cmake/suite_gtest_main.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${A_LIBS} testkit GTest::gtest GTest::gmock)
     set(env ${SUITE_TEST_ENV} ${A_ENV})
@@ -72,12 +87,8 @@ endfunction()
 # SANITIZED it also has the label sanitized.
 function(suite_script_test name)
     cmake_parse_arguments(A "SANITIZED" "LABEL;TIMEOUT" "COMMAND;ENV" ${ARGN})
-    if(NOT A_LABEL)
-        set(A_LABEL e2e)
-    endif()
-    if(NOT A_TIMEOUT)
-        set(A_TIMEOUT 120)
-    endif()
+    suite_default(A_LABEL e2e)
+    suite_default(A_TIMEOUT 120)
     if(A_SANITIZED)
         list(APPEND A_LABEL sanitized)
     endif()
@@ -96,16 +107,15 @@ endif()
 
 # suite_fuzz(NAME SOURCES ... LIBS ... [SECONDS n])
 # A libFuzzer target; in a SUITE_FUZZ build it also runs for SECONDS (default 5) as a test.
-# Longer by hand: build-san/tests/NAME -max_total_time=600
+# Longer by hand: build-san/tests/NAME -max_total_time=600. SOURCES as for suite_gtest.
 function(suite_fuzz name)
     cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT SUITE_FUZZ)
         return()
     endif()
-    if(NOT A_SECONDS)
-        set(A_SECONDS 5)
-    endif()
-    add_executable(${name} ${A_SOURCES})
+    suite_default(A_SECONDS 5)
+    suite_sources(sources ${A_SOURCES})
+    add_executable(${name} ${sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS} testkit -fsanitize=fuzzer)

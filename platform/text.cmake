@@ -3,9 +3,9 @@ add_library(platform_text INTERFACE)
 target_include_directories(platform_text INTERFACE ${CMAKE_SOURCE_DIR})
 
 suite_gtest(platform_text_tests LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
+    SOURCES tests/text_test.cpp
     LIBS platform_text)
 
 suite_fuzz(platform_text_fuzz
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/text_fuzz.cpp
+    SOURCES tests/text_fuzz.cpp
     LIBS platform_text)

@@ -2,12 +2,12 @@
 # tables (unit); the dialogs with real keys over temporary drives, and their commands through
 # the real main window (program).
 suite_gtest(tavlix_dialog_texts_test LABEL unit
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_texts_test.cpp
+    SOURCES dialogs_texts_test.cpp
     LIBS tavlix_core win_testing)
 suite_gtest(tavlix_dialogs_test LABEL program
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_config_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_files_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/tests/dialogs_commands_test.cpp
+    SOURCES dialogs_config_test.cpp
+            dialogs_files_test.cpp
+            dialogs_commands_test.cpp
     LIBS tavlix_core win_testing)
 # The four dialogs from the menu and the buttons of the built program under Xvfb, with the
 # helpers of the browser's end-to-end test.

@@ -2,7 +2,7 @@
 # Cancel and the input typed meanwhile through real input events (headless); end to end under
 # Xvfb with the real binary and a long copy on a temporary drive.
 suite_gtest(tavlix_progress_test LABEL program
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/progress_test.cpp
+    SOURCES progress_test.cpp
     LIBS tavlix_core win_testing)
 suite_script_test(tavlix_progress_e2e LABEL e2e TIMEOUT 240
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/progress_e2e.sh $<TARGET_FILE:tavlix>

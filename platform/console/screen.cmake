@@ -20,10 +20,10 @@ target_link_libraries(console_screen PUBLIC console_screen_core
     PRIVATE PkgConfig::CONSOLE_NCURSESW audio Threads::Threads)
 
 suite_gtest(console_screen_tests LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/screen_core_test.cpp
+    SOURCES tests/screen_core_test.cpp
     LIBS console_screen_core)
 
 # The speaker through SDL's disk audio driver: the samples it wrote are analysed.
 suite_gtest(console_speaker_tests LABEL program THREADS
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/speaker_test.cpp
+    SOURCES tests/speaker_test.cpp
     LIBS console_screen)

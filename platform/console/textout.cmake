@@ -3,7 +3,7 @@ add_library(console_textout STATIC ${CMAKE_CURRENT_LIST_DIR}/textout.cpp)
 target_include_directories(console_textout PUBLIC ${CMAKE_SOURCE_DIR})
 
 suite_gtest(textout_test LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/textout_test.cpp
+    SOURCES tests/textout_test.cpp
     LIBS console_textout)
 
 # Runs the built console programs through pipes for their end-to-end tests.

@@ -1,14 +1,14 @@
 # Tests of the predefined controls: the pure models (item store, edit text, scroll arithmetic)
 # and the controls themselves driven headless through real input events.
 suite_gtest(win_control_models LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/control_models_test.cpp
+    SOURCES control_models_test.cpp
     LIBS win_testing)
 suite_gtest(win_controls LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/listbox_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/edit_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/scrollbar_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
+    SOURCES listbox_test.cpp
+            edit_test.cpp
+            button_test.cpp
+            scrollbar_test.cpp
+            combobox_test.cpp
     LIBS win_testing)
 
 # The edit box once more on a real X server, where cut, copy and paste go through the X

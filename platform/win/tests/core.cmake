@@ -1,19 +1,20 @@
 # Tests of the core of the Windows-style layer: windows, messages, input, painting and GDI,
 # driven headless through real input events.
 suite_gtest(win_core_test LABEL unit THREADS
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp ${CMAKE_CURRENT_LIST_DIR}/core_gdi_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/core_loop_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/core_typeahead_test.cpp
+    SOURCES core_test.cpp
+            core_gdi_test.cpp
+            core_loop_test.cpp
+            core_typeahead_test.cpp
     LIBS win_testing)
 
 # The system font through fontconfig, also with configurations of the test's own.
 suite_gtest(win_font_test LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/systemfont_test.cpp
+    SOURCES systemfont_test.cpp
     LIBS win_testing)
 
 # Crisp scaling: the factor's rule, a window's pixels at factors 2 and 3, clicks at device pixels.
 suite_gtest(win_scale_test LABEL unit
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/scale_test.cpp
+    SOURCES scale_test.cpp
     LIBS win_testing)
 # ... and on a real X server: xwd's dumps of the demo compared, clicks by xdotool, the factor
 # from the desktop's settings.
@@ -21,12 +22,8 @@ suite_script_test(win_scale_e2e LABEL e2e
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/scale_e2e.sh $<TARGET_FILE:windemo> $<TARGET_FILE:xwd2png>)
 
 # The demo on a real X server, driven by xdotool.
-find_program(XVFB Xvfb)
-find_program(XDOTOOL xdotool)
-if(XVFB AND XDOTOOL)
-    suite_script_test(windemo_e2e LABEL e2e
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
-endif()
+suite_script_test(windemo_e2e LABEL e2e
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/demo_e2e.sh $<TARGET_FILE:windemo>)
 
 # Without a display: one line and exit code 1, for the demo and a program on the entry (the
 # recorder's target is defined later; the expression is read once every target is known).
