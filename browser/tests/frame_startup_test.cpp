@@ -10,8 +10,22 @@ namespace {
 
 BROWSERSTATE& S = BrowserState;
 
+// The numbers below are worked out by hand from the system font the tests get, DejaVu Sans Bold
+// at 12 pixels: 8 pixels wide on average, a line 15 high. So a column is 160 wide (20
+// characters) and one begins every 163 (3 between), the drive list is 32 wide (4 characters)
+// or 56 with its scroll bar (7), and the scroll bar and the path box are 22 high (a line and a
+// half), which is also the least height of a button.
+constexpr int kColumnWidth = 160, kColumnPitch = 163, kBar = 22;
+
 class StartupTest : public BrowserFixture {
 protected:
+    // The metrics the numbers were worked out from.
+    static testing::AssertionResult TheFontOfTheNumbers() {
+        if (S.AveCharWidth == 8 && S.LineHeight == 15) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the numbers are worked out for a font 8 wide and 15 high a line, not "
+               << S.AveCharWidth << " and " << S.LineHeight;
+    }
     // The outer size that gives the main window a client area of w x h.
     void SetClientSize(int w, int h) {
         RECT outer, client;
@@ -53,34 +67,41 @@ TEST_F(StartupTest, WithoutSettingsFileEveryControlStandsWhereTheLayoutSays) {
     EXPECT_EQ(outer.left, 40);
     EXPECT_EQ(outer.top, 40);
     EXPECT_EQ(outer.bottom - outer.top, 400);
-    const int cw = S.ColumnWidth, acw = S.AveCharWidth, bar = S.BarHeight;
-    ASSERT_GT(acw, 0);
-    EXPECT_EQ(cw, 20 * acw);
-    EXPECT_EQ(bar, 3 * S.LineHeight / 2);
-    EXPECT_EQ(client.right, 3 * cw + 4 * acw + 110); // three columns, narrow drive list, buttons
-    const int h = client.bottom, listHeight = h - 2 * bar - 20;
+    ASSERT_TRUE(TheFontOfTheNumbers());
+    EXPECT_EQ(S.ColumnWidth, kColumnWidth);
+    EXPECT_EQ(S.BarHeight, kBar);
+    // Three columns (3 x 163), the narrow drive list (32), the margins and the buttons (110).
+    EXPECT_EQ(client.right, 622);
+    // 400 less the frame (4 at the top and 4 at the bottom), the caption (20) and the menu bar
+    // with the line under it (21).
+    ASSERT_EQ(client.bottom, 351);
+    // 351 less the scroll bar, the path box and four margins.
+    const int listHeight = 287;
 
     EXPECT_EQ(S.VisibleColumns, 3);
     EXPECT_EQ(GetDlgCtrlID(DriveList()), 20);
     EXPECT_EQ(GetWindowLong(DriveList(), GWL_STYLE) & WS_VSCROLL, 0);
-    ExpectRect(DriveList(), 5, 5, 4 * acw, listHeight);
+    ExpectRect(DriveList(), 5, 5, 32, listHeight);
+    const int columnLeft[] = {42, 205, 368};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(GetDlgCtrlID(Column(k)), 21 + k);
-        ExpectRect(Column(k), k * (cw + 3) + 4 * acw + 10, 5, cw, listHeight);
+        ExpectRect(Column(k), columnLeft[k], 5, kColumnWidth, listHeight);
     }
-    const int rowWidth = 3 * (cw + 3) + 4 * acw + 2;
+    // Under the drive list and the columns: 3 x 163 + 32 + 2.
     EXPECT_EQ(GetDlgCtrlID(S.ScrollBar), 10);
-    ExpectRect(S.ScrollBar, 5, h - 2 * bar - 10, rowWidth, bar);
+    ExpectRect(S.ScrollBar, 5, 297, 523, kBar);
     EXPECT_EQ(GetDlgCtrlID(PathBox()), 11);
-    ExpectRect(PathBox(), 5, h - bar - 5, rowWidth, bar);
+    ExpectRect(PathBox(), 5, 324, 523, kBar);
 
+    // Six buttons share the height: (351 - 3) / 6 - 5 = 53 each, 5 apart, 80 wide, 5 from the
+    // right edge.
     const char* labels[] = {"Open", "Move", "Copy", "Rename", "MkDir", "Delete"};
-    const int b = std::max(std::min((h - 3) / 6 - 5, 80), static_cast<int>(bar));
+    const int buttonTop[] = {5, 63, 121, 179, 237, 295};
     for (int n = 0; n < 6; ++n) {
         HWND button = S.Buttons[n].Handle;
         EXPECT_EQ(GetDlgCtrlID(button), 60 + n);
         EXPECT_EQ(Text(button), labels[n]);
-        ExpectRect(button, client.right - 85, n * (b + 5) + 5, 80, b);
+        ExpectRect(button, 537, buttonTop[n], 80, 53);
     }
     EXPECT_EQ(S.Buttons[6].Handle, 0);
 
@@ -213,52 +234,56 @@ TEST_F(StartupTest, ResizesFollowTheLayoutRules) {
     WriteWindowsFile("TAVLIX.INI", "[Tavlix]\nNumberButtons=10\n");
     MakeDir("a/b/c");
     Open("a/b/c");
-    const int cw = S.ColumnWidth, acw = S.AveCharWidth, bar = S.BarHeight;
+    ASSERT_TRUE(TheFontOfTheNumbers());
     ASSERT_EQ(S.DriveCount, 13);
+    // The widths: 3, 2, 10 and 5 columns of 163 and 122 for the drive list, the margins and the
+    // buttons. The heights: the 13 drives fit in a list 195 high; with the scroll bar, the path
+    // box and the margins (64) that is 259, so 299 leaves room and 258 is one pixel short.
     struct Case {
         const char* what;
         int w, h;
-        int columns;  // on screen
-        bool scrolls; // the drive list: a scroll bar, and 7 characters wide instead of 4
+        int columns;    // on screen
+        bool scrolls;   // the drive list: a scroll bar, and 7 characters wide instead of 4
+        int driveList;  // its width
+        int column;     // where the first column begins; the others follow every 163
+        int listHeight; // of the drive list and the columns
+        int rowWidth;   // of the scroll bar and the path box, under the lists
+        int scrollTop, pathTop;
+        int button; // the height of each of the ten buttons
     };
-    const int tall = 2 * bar + 20 + 13 * S.LineHeight + 40; // the drives fit
-    const int low = 2 * bar + 20 + 13 * S.LineHeight - 1;   // one pixel short
     const Case cases[] = {
-        {"exactly three columns", 3 * (cw + 3) + 4 * acw + 90, tall, 3, false},
-        {"one pixel less: two", 3 * (cw + 3) + 4 * acw + 89, tall, 2, false},
-        {"narrower than one column: still one", 50, tall, 1, false},
-        {"room for fourteen: ten", 14 * (cw + 3) + 4 * acw + 90, tall, 10, false},
+        {"exactly three columns", 611, 299, 3, false, 32, 42, 235, 523, 245, 272, 24},
+        {"one pixel less: two", 610, 299, 2, false, 32, 42, 235, 360, 245, 272, 24},
+        {"narrower than one column: still one", 50, 299, 1, false, 32, 42, 235, 197, 245, 272, 24},
+        {"room for fourteen: ten", 2404, 299, 10, false, 32, 42, 235, 1664, 245, 272, 24},
         // The wider drive list takes three characters from the room of the fifth column.
-        {"lower: the drive list scrolls and widens", 5 * (cw + 3) + 4 * acw + 90, low, 4, true},
-        {"very low: buttons keep their least height", 5 * (cw + 3) + 4 * acw + 90, 60, 4, true},
-        {"back", 5 * (cw + 3) + 4 * acw + 90, tall, 5, false},
+        {"lower: the drive list scrolls and widens", 937, 258, 4, true, 56, 66, 194, 710, 204, 231,
+         22},
+        {"very low: buttons keep their least height", 937, 60, 4, true, 56, 66, 0, 710, 6, 33, 22},
+        {"back", 937, 299, 5, false, 32, 42, 235, 849, 245, 272, 24},
     };
     testkit::EachCase(cases, &Case::what, [&](const Case& c) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         SetClientSize(c.w, c.h);
         ASSERT_EQ(S.ClientWidth, c.w);
         ASSERT_EQ(S.ClientHeight, c.h);
-        const int listHeight = std::max(c.h - 2 * bar - 20, 0);
-        const bool scrolls = c.scrolls;
-        const int dlw = (scrolls ? 7 : 4) * acw;
         const int fit = c.columns;
         EXPECT_EQ(S.VisibleColumns, fit);
-        EXPECT_EQ((GetWindowLong(DriveList(), GWL_STYLE) & WS_VSCROLL) != 0, scrolls);
-        ExpectRect(DriveList(), 5, 5, dlw, listHeight);
+        EXPECT_EQ((GetWindowLong(DriveList(), GWL_STYLE) & WS_VSCROLL) != 0, c.scrolls);
+        ExpectRect(DriveList(), 5, 5, c.driveList, c.listHeight);
         for (int k = 0; k < 10; ++k) {
             if (k < fit) {
                 ASSERT_TRUE(IsWindow(Column(k)));
-                ExpectRect(Column(k), k * (cw + 3) + dlw + 10, 5, cw, listHeight);
+                ExpectRect(Column(k), c.column + k * kColumnPitch, 5, kColumnWidth, c.listHeight);
             } else {
                 EXPECT_EQ(Column(k), 0);
             }
         }
-        const int rowWidth = std::max(fit * (cw + 3), cw) + dlw + 2;
-        ExpectRect(S.ScrollBar, 5, c.h - 2 * bar - 10, rowWidth, bar);
-        ExpectRect(PathBox(), 5, c.h - bar - 5, rowWidth, bar);
-        const int b = std::max(std::min((c.h - 3) / 10 - 5, 80), static_cast<int>(bar));
+        ExpectRect(S.ScrollBar, 5, c.scrollTop, c.rowWidth, kBar);
+        ExpectRect(PathBox(), 5, c.pathTop, c.rowWidth, kBar);
+        // 80 wide and 5 from the right edge, 5 apart from 5 down.
         for (int n = 0; n < 10; ++n)
-            ExpectRect(S.Buttons[n].Handle, c.w - 85, n * (b + 5) + 5, 80, b);
+            ExpectRect(S.Buttons[n].Handle, c.w - 85, 5 + n * (c.button + 5), 80, c.button);
         // The current directory's levels always end in the right-most column.
         const int depth = 4;
         EXPECT_EQ(S.FirstVisibleLevel, std::max(depth - fit, 0));
@@ -269,8 +294,9 @@ TEST_F(StartupTest, ResizesFollowTheLayoutRules) {
 TEST_F(StartupTest, NoButtonsLeaveTheWidthToTheColumns) {
     WriteWindowsFile("TAVLIX.INI", "[Tavlix]\nNumberButtons=0\n");
     Open();
-    const int cw = S.ColumnWidth, acw = S.AveCharWidth;
-    SetClientSize(4 * (cw + 3) + 4 * acw + 10, 300);
+    ASSERT_TRUE(TheFontOfTheNumbers());
+    // Four columns (4 x 163), the drive list (32) and the margins (10).
+    SetClientSize(694, 300);
     EXPECT_EQ(S.VisibleColumns, 4);
     EXPECT_EQ(ButtonHeight(300), 0);
     EXPECT_EQ(S.Buttons[0].Handle, 0);
@@ -279,12 +305,13 @@ TEST_F(StartupTest, NoButtonsLeaveTheWidthToTheColumns) {
 TEST_F(StartupTest, ShrinkingDropsTheRightMostColumnAndTheFocusMovesLeft) {
     MakeDir("dos");
     Open();
-    const int cw = S.ColumnWidth, acw = S.AveCharWidth;
+    ASSERT_TRUE(TheFontOfTheNumbers());
     HWND first = Column(0), second = Column(1), third = Column(2);
     SetFocus(third);
     Pump();
     EXPECT_EQ(S.FocusControl, third);
-    SetClientSize(2 * (cw + 3) + 4 * acw + 90, 400);
+    // Two columns (2 x 163) and the drive list, the margins and the buttons (122).
+    SetClientSize(448, 400);
     EXPECT_EQ(S.VisibleColumns, 2);
     EXPECT_FALSE(IsWindow(third));
     EXPECT_EQ(Column(0), first);
@@ -292,7 +319,7 @@ TEST_F(StartupTest, ShrinkingDropsTheRightMostColumnAndTheFocusMovesLeft) {
     EXPECT_EQ(GetFocus(), second);
     EXPECT_EQ(S.FocusControl, second);
     // Growing again creates a fresh column, subclassed and filled like the others.
-    SetClientSize(3 * (cw + 3) + 4 * acw + 90, 400);
+    SetClientSize(611, 400); // three
     ASSERT_EQ(S.VisibleColumns, 3);
     EXPECT_TRUE(IsWindow(Column(2)));
     EXPECT_EQ(GetWindowLong(Column(2), GWL_WNDPROC), reinterpret_cast<LONG_PTR>(S.ListSubclass));
