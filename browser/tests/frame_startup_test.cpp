@@ -202,12 +202,12 @@ TEST_F(StartupTest, IncFlagsKeepsOnlyTheHiddenAndSystemBits) {
         const char* stored;
         WORD read;
     } cases[] = {{"16", 0}, {"255", 6}, {"2", 2}, {"4", 4}, {"6", 6}, {"-1", 6}, {"0x10", 0}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         WriteWindowsFile("TAVLIX.INI", std::string("[Tavlix]\nIncFlags=") + c.stored + "\n");
         Open();
         EXPECT_EQ(S.Settings.IncFlags, c.read) << c.stored;
         EXPECT_EQ(Items(Column(0)), (std::vector<std::string>{"[dos]", "readme.txt"})) << c.stored;
-    }
+    });
 }
 
 TEST_F(StartupTest, NoDisplayEndsWithOneLineAndWritesNothing) {

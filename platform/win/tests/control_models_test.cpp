@@ -174,8 +174,8 @@ TEST(ScrollMath, ThumbFollowsThePositionAndHitsTheRightParts) {
                  {41, ScrollPart::PageUp},   {42, ScrollPart::Thumb},    {57, ScrollPart::Thumb},
                  {58, ScrollPart::PageDown}, {83, ScrollPart::PageDown}, {84, ScrollPart::LineDown},
                  {99, ScrollPart::LineDown}, {100, ScrollPart::None},    {-1, ScrollPart::None}};
-    for (const Case& c : cases)
-        EXPECT_EQ(HitScrollBar(mid, c.at), c.part) << c.at;
+    testkit::EachCase(cases,
+                      [&](const Case& c) { EXPECT_EQ(HitScrollBar(mid, c.at), c.part) << c.at; });
     // A drag: every position's thumb offset maps back to that position.
     for (int pos = 0; pos <= 10; ++pos) {
         ScrollLayout l = LayoutScrollBar(100, 16, 0, 10, pos);

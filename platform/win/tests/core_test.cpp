@@ -657,7 +657,7 @@ TEST_F(Core, WheelGoesToTheWindowUnderThePointer) {
         {"over a disabled child", b, 5, 5, b, 0, 0, 1},
         {"over a child of a disabled top-level", b, 5, 5, main, 0, 0, 0},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SetFocus(a);
         if (c.disabled) EnableWindow(c.disabled, FALSE);
         g_log.clear();
@@ -672,7 +672,7 @@ TEST_F(Core, WheelGoesToTheWindowUnderThePointer) {
             }
         }
         if (c.disabled) EnableWindow(c.disabled, TRUE);
-    }
+    });
 }
 
 TEST_F(Core, CloseButtonBecomesSysCommandCloseThenDestroy) {

@@ -176,7 +176,7 @@ TEST_F(DirListTest, PatternsForFilesAndDirectories) {
          join({{"w1.c", "wide.c"}, dirs, drives}), "W*.C"},
         {true, "D:\\WORK", DDL_DIRECTORY, join({files, dirs}), "*.*"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         ASSERT_EQ(DosSetDrive(4), 0);
         ASSERT_EQ(DosChDir("D:\\WORK"), 0);
         SendMessage(list, LB_RESETCONTENT, 0, 0);
@@ -191,7 +191,7 @@ TEST_F(DirListTest, PatternsForFilesAndDirectories) {
         Names got = Items();
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.items) << c.spec << " " << c.attrs;
-    }
+    });
 }
 
 // A path that is neither a folder nor a pattern (a file, or nothing) answers 0 and changes

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/dos/tests/as_user.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST(CommandLine, SplitsOnBlanksWithQuotesGrouping) {
         {"\"unclosed quote", {"unclosed quote"}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+    testkit::EachCase(
+        cases, [&](const Case& c) { EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line; });
 }
 
 class ExecTest : public ::testing::Test {

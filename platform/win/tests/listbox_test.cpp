@@ -278,7 +278,7 @@ TEST_F(ListBoxTest, PrefixSearchLooksPastTheBracketsOfDirectoriesAndDrives) {
                  {5, "d", 7},    {7, "D", 8},   {-1, "c", 2},      {-1, "GAM", 3},
                  {3, "gamm", 6}, {-1, "[g", 3}, {-1, "-", 1},      {-1, ".", 0},
                  {-1, "[-d", 5}, {-1, "-d", 5}, {-1, "x", LB_ERR}, {-1, "]", LB_ERR}};
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         WPARAM start = WPARAM(c.start < 0 ? 0xFFFF : c.start);
         LPARAM text = reinterpret_cast<LPARAM>(c.text);
         EXPECT_EQ(SendMessage(list, LB_FINDSTRING, start, text), c.found)
@@ -286,15 +286,16 @@ TEST_F(ListBoxTest, PrefixSearchLooksPastTheBracketsOfDirectoriesAndDrives) {
         SendMessage(list, LB_SETCURSEL, 0xFFFF, 0);
         EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, start, text), c.found)
             << c.start << " " << c.text;
-    }
+    });
     struct Exact {
         const char* text;
         int found;
     } exact[] = {{"games", LB_ERR}, {"[games]", 3}, {"d", LB_ERR}, {"[-D-]", 5}, {"dos", LB_ERR}};
-    for (const Exact& e : exact)
+    testkit::EachCase(exact, [&](const Exact& e) {
         EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, 0xFFFF, reinterpret_cast<LPARAM>(e.text)),
                   e.found)
             << e.text;
+    });
 
     // The letter keys, from the selection on.
     SetFocus(list);
@@ -352,11 +353,12 @@ TEST_F(ListBoxTest, FindStringExactMatchesWholeItemsWithoutCaseAndSelectsNothing
     } cases[] = {{-1, "readme", 2},    {2, "readme", 3},       {3, "Readme", 2},
                  {-1, "[DOS]", 1},     {-1, "README.TXT", 0},  {0, "readme.txt", 0},
                  {-1, "read", LB_ERR}, {-1, "report", LB_ERR}, {40, "readme", 2}};
-    for (const Case& c : cases)
+    testkit::EachCase(cases, [&](const Case& c) {
         EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(c.start < 0 ? 0xFFFF : c.start),
                               reinterpret_cast<LPARAM>(c.text)),
                   c.found)
             << c.start << " " << c.text;
+    });
     EXPECT_EQ(Sel(), 4);
     EXPECT_TRUE(Codes(kId).empty());
     SendMessage(list, LB_RESETCONTENT, 0, 0);

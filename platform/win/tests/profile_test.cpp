@@ -88,8 +88,9 @@ TEST_F(ProfileTest, ReadsWithoutRegardToCaseAndSkipsGarbage) {
         {"Nowhere", "x", "dflt"},
         {"broken", "Zoom", "dflt"},
     };
-    for (const Case& c : cases)
+    testkit::EachCase(cases, [&](const Case& c) {
         EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << "/" << c.key;
+    });
     EXPECT_EQ(GetPrivateProfileInt("Tavlix", "X", 40, "TAVLIX.INI"), 12);
     EXPECT_EQ(static_cast<short>(GetPrivateProfileInt("Tavlix", "Y", 40, "TAVLIX.INI")), -4);
     EXPECT_EQ(GetPrivateProfileInt("Tavlix", "Zoom", 7, "TAVLIX.INI"), 1);
@@ -134,12 +135,12 @@ TEST_F(ProfileTest, DefaultsLoseTrailingBlanksAndAnEmptyFileNameGivesThem) {
         {"x", "dflt", "TAVLIX.INI", "12"},
         {"missing", nullptr, "TAVLIX.INI", ""},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         char buffer[32] = "junk";
         int n = GetPrivateProfileString("Tavlix", c.key, c.def, buffer, sizeof buffer, c.file);
         EXPECT_STREQ(buffer, c.expected) << c.key << " [" << (c.def ? c.def : "null") << "]";
         EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << c.key;
-    }
+    });
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileString("Tavlix", "missing", "long default", buffer, 5, ""), 4);
     EXPECT_STREQ(buffer, "long");

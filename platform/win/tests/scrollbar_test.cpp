@@ -131,7 +131,7 @@ TEST_F(ScrollBarTest, RedrawShowsTheBarAsItStands) {
          }},
         {"range with redraw", 0, 7, 7, [&] { SetScrollRange(bar, SB_CTL, 0, 7, TRUE); }},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
         SetScrollPos(bar, SB_CTL, 10, TRUE); // the thumb at the right end
         Pump();
@@ -141,7 +141,7 @@ TEST_F(ScrollBarTest, RedrawShowsTheBarAsItStands) {
         InvalidateRect(fresh, nullptr, FALSE);
         Pump();
         EXPECT_TRUE(looksAsFresh()) << c.what;
-    }
+    });
 }
 
 TEST_F(ScrollBarTest, KeysOnAFocusedBar) {

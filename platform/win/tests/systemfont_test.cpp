@@ -158,7 +158,7 @@ TEST(SystemFont, EveryGlyphShowsWholeAloneOnAWrappedLineAndInAListRow) {
         {kFontDir, "DejaVuSans-Bold.ttf"},
         {"/usr/share/fonts/truetype/liberation2", "LiberationSans-Bold.ttf"},
     };
-    for (const Case& c : cases) {
+    testkit::EachCase(cases, [&](const Case& c) {
         SCOPED_TRACE(c.face);
         ASSERT_TRUE(fs::exists(std::string(c.dir) + "/" + c.face)) << "missing font package";
         FontConfig config({c.face}, c.dir);
@@ -248,7 +248,7 @@ TEST(SystemFont, EveryGlyphShowsWholeAloneOnAWrappedLineAndInAListRow) {
             EXPECT_EQ(focused, inside) << "as the focused row of a list box";
             SetFocus(main);
         }
-    }
+    });
 }
 
 // Labels that overlap, as a dialog template's lines 12 units high and 10 apart do: each shows
