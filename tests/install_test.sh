@@ -82,7 +82,8 @@ for program in tavlix phoneta; do
         CLASSIC_WINDIR="$tmp/windows" SDL_AUDIODRIVER=dummy DESKTOP_STARTUP_ID="$id" \
         $(key "$entry" Exec) >"$tmp/$program.out" 2>"$tmp/$program.err") &
     pids+=($!)
-    if ! wid=$(wait_window --classname "^$class\$"); then
+    # Shown, not only made: the id is set on the window before it is mapped.
+    if ! wid=$(wait_window --onlyvisible --classname "^$class\$"); then
         fail "$program: no window of class $class"
     else
         xprop -id "$wid" WM_CLASS | grep -q "= \"$class\", \"$class\"" ||
