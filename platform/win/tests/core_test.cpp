@@ -458,25 +458,34 @@ long WakeUps() { // of this thread: each voluntary context switch ends a wait
     return usage.ru_nvcsw;
 }
 
+// Waits in GetMessage while another thread does `then` after ms; *woken is how often this
+// thread woke meanwhile. Answers what GetMessage did.
+bool WaitWhileAnotherThread(int ms, const std::function<void()>& then, MSG* m, long* woken) {
+    std::thread other([ms, &then] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        then();
+    });
+    long before = WakeUps();
+    bool got = GetMessage(m, 0, 0, 0);
+    *woken = WakeUps() - before;
+    other.join();
+    return got;
+}
+
 // A loop with nothing to do sleeps until a post from another thread or a due timer wakes it,
 // and does not wake in between.
 TEST_F(Core, AWaitingLoopSleepsUntilAPostOrATimer) {
     HWND main = Main();
     wintest::Pump();
-    std::thread poster([main] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        PostMessage(main, WM_USER + 7, 0, 0);
-    });
-    long before = WakeUps();
     MSG m;
-    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
-    long woken = WakeUps() - before;
-    poster.join();
+    long woken = 0;
+    ASSERT_TRUE(WaitWhileAnotherThread(
+        500, [main] { PostMessage(main, WM_USER + 7, 0, 0); }, &m, &woken));
     EXPECT_EQ(m.message, WM_USER + 7);
     EXPECT_LE(woken, 5) << "the loop woke " << woken << " times in half a second";
 
     SetTimer(main, 1, 100, nullptr);
-    before = WakeUps();
+    long before = WakeUps();
     for (int timers = 0; timers < 5;) {
         ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
         if (m.message == WM_TIMER) ++timers;
@@ -511,15 +520,10 @@ TEST_F(Core, AWatchedDescriptorWakesTheWaitingLoopAndRunsItsProcedure) {
     Descriptor seen;
     ASSERT_TRUE(WatchDescriptor(pipe_fds[0], POLLIN, OnDescriptor, &seen));
     EXPECT_FALSE(WatchDescriptor(-1, POLLIN, OnDescriptor, &seen));
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        [[maybe_unused]] ssize_t n = write(pipe_fds[1], "x", 1);
-    });
-    long before = WakeUps();
     MSG m;
-    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
-    long woken = WakeUps() - before;
-    writer.join();
+    long woken = 0;
+    ASSERT_TRUE(WaitWhileAnotherThread(
+        300, [&] { [[maybe_unused]] ssize_t n = write(pipe_fds[1], "x", 1); }, &m, &woken));
     EXPECT_EQ(m.message, WM_USER + 9);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_TRUE(seen.revents & POLLIN);
