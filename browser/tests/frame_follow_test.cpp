@@ -4,10 +4,8 @@
 // current directory that is gone moves up; nothing is rebuilt while a command runs.
 #include "browser_fixture.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "platform/dos/dos_watch.h"
 
@@ -19,12 +17,8 @@ class Follow : public BrowserFixture {
 protected:
     // The loop of the browser for a while, as it runs when the user does nothing.
     void PumpFor(int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        Pump();
+        wintest::PumpFor(
+            ms, [this] { Pump(); }, 5);
     }
     // Until the browser has followed the change: the quiet moment, then its rebuild (on a busy
     // machine the loop may come round late). Where notification is off, the user's activation

@@ -181,13 +181,17 @@ int Pump() {
     return total;
 }
 
-void PumpFor(int ms) {
+void PumpFor(int ms, const std::function<void()>& pump, int sleep_ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleep_ms));
     }
-    Pump();
+    pump();
+}
+
+void PumpFor(int ms) {
+    PumpFor(ms, [] { Pump(); });
 }
 
 std::string MessageBoxText(HWND hwnd) {

@@ -26,6 +26,7 @@
 #include "windows.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ std::vector<HWND> TopLevelWindows();
 
 int Pump();           // dispatch until idle; answers the number of messages dispatched
 void PumpFor(int ms); // keep pumping for a while (timers)
+// The same with a message loop of the caller's own (a program's, with its accelerators) in
+// place of Pump, run every sleep_ms.
+void PumpFor(int ms, const std::function<void()>& pump, int sleep_ms = 1);
 
 // The text a message box shows (its line breaks as given), or "" when hwnd is no message box.
 // The box paints exactly this text; its look is tested with the layer's message boxes.
