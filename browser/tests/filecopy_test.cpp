@@ -211,6 +211,8 @@ protected:
     const std::string old_ = Pattern(70000, 9);
 };
 
+// The limit by hand, not through testkit::FileSizeLimit: that one sets the signal aside itself,
+// and here the layer must do so (the copy survives SIGXFSZ on its own).
 TEST_F(CopyOverOld, AFileSizeLimitIsAFullDisk) {
     struct rlimit was;
     getrlimit(RLIMIT_FSIZE, &was);
