@@ -37,8 +37,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 
-# lintian as a distribution runs it: every tag shown, none an error or a warning.
-lintian --pedantic -E -I --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
+# lintian as a distribution runs it: every tag shown, none an error or a warning. Its
+# temporary files go into the test's folder (it leaves a cache file behind in TMPDIR).
+TMPDIR=$tmp lintian --pedantic -E -I --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
     fail "lintian: $(grep -v 'running with root privileges' "$tmp/lintian")"
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
