@@ -67,6 +67,14 @@ inline int MouseX(LPARAM lp) {
 inline int MouseY(LPARAM lp) {
     return short(HIWORD(lp));
 }
+// The notches of a WM_MOUSEWHEEL delta (120 a notch), positive away from the user; a part of a
+// notch counts as one, so a fine wheel moves too.
+inline int WheelNotches(WPARAM wp) {
+    int delta = short(wp);
+    int notches = delta / 120;
+    if (notches == 0 && delta != 0) notches = delta > 0 ? 1 : -1;
+    return notches;
+}
 
 // WM_COMMAND to the parent: id in wParam, handle and code packed in lParam.
 inline void Notify(HWND control, WORD code, HWND to = 0) {

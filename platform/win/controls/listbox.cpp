@@ -303,9 +303,7 @@ struct ListBox {
         return 0;
     }
     LRESULT OnWheel(WPARAM wp) {
-        int notches = short(wp) / 120;
-        if (notches == 0) notches = short(wp) > 0 ? 1 : (short(wp) < 0 ? -1 : 0);
-        setTop(top - notches * kWheelLines);
+        setTop(top - WheelNotches(wp) * kWheelLines);
         return 0;
     }
     LRESULT OnKeyDown(WPARAM vk) {

@@ -107,8 +107,7 @@ struct ScrollBar {
     }
     // The wheel over the bar: a line a notch, away from the user up (or left), as the arrows.
     LRESULT OnWheel(WPARAM wp) {
-        int notches = short(wp) / 120;
-        if (notches == 0 && short(wp) != 0) notches = short(wp) > 0 ? 1 : -1;
+        int notches = WheelNotches(wp);
         if (notches == 0) return 0;
         for (int n = notches < 0 ? -notches : notches; n > 0; --n)
             send(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
